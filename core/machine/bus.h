@@ -1,0 +1,67 @@
+// The bus: decodes a 13-bit address the way the console's address lines do and routes a data
+// load or store to the cartridge ROM, the RAM, a TIA register or a RIOT register.
+//
+//   A12 = 1                 cartridge ROM (stores vanish)
+//   A12 = 0, A7 = 0         TIA: writes to register A5-A0, reads from register 30h + A3-A0
+//   A12 = 0, A7 = 1, A9 = 0 RAM 80h-FFh
+//   A12 = 0, A7 = 1, A9 = 1 RIOT: writes to slot A4-A0, reads from slot A2-A0
+//
+// A8, A10 and A11 are ignored below the cartridge, so the chips repeat throughout 0000h-0FFFh.
+// Instruction fetch does not come this way; opcodes and operands are read from the array.
+#pragma once
+
+#include <cstdint>
+
+#include "machine.h"
+
+namespace vexmor {
+
+// Register handlers. A write handler gets the register number (or RIOT slot), the byte and the
+// address space; a read handler gets the register number (or slot) and the address space.
+using WriteHandler = void (*)(uint8_t* space, unsigned reg, uint8_t value);
+using ReadHandler = uint8_t (*)(uint8_t* space, unsigned reg);
+
+inline constexpr unsigned kTiaWriteSlots = 0x30;
+inline constexpr unsigned kLastTiaWriteRegister = 0x2C;
+extern const WriteHandler TiaWrite[kTiaWriteSlots];  // registers 00h-2Fh
+extern const ReadHandler TiaRead[16];                // registers 30h-3Fh, by A3-A0
+extern const WriteHandler RiotWrite[32];             // slots by A4-A0
+extern const ReadHandler RiotRead[8];                // slots by A2-A0
+
+// The page-zero step: an address in 00h-FFh is RAM with A7 set, else a TIA register.
+inline void BusWriteZeroPage(uint8_t* space, unsigned address, uint8_t value) {
+    const unsigned a = address & 0xFF;
+    if (a & 0x80) {
+        space[a] = value;
+        return;
+    }
+    const unsigned reg = a & 0x3F;
+    if (reg > kLastTiaWriteRegister) return;  // 2Dh-3Fh: no register there
+    TiaWrite[reg](space, reg, value);
+}
+
+inline uint8_t BusReadZeroPage(uint8_t* space, unsigned address) {
+    const unsigned a = address & 0xFF;
+    if (a & 0x80) return space[a];
+    const unsigned reg = 0x30 + (a & 0x0F);
+    return TiaRead[a & 0x0F](space, reg);
+}
+
+inline void BusWrite(uint8_t* space, unsigned address, uint8_t value) {
+    const unsigned a = address & kAddressMask;
+    if (a & 0x1000) return;  // the cartridge is read-only
+    if ((a & 0x0280) == 0x0280) {
+        RiotWrite[a & 0x1F](space, a & 0x1F, value);
+        return;
+    }
+    BusWriteZeroPage(space, a, value);
+}
+
+inline uint8_t BusRead(uint8_t* space, unsigned address) {
+    const unsigned a = address & kAddressMask;
+    if (a & 0x1000) return space[a];
+    if ((a & 0x0280) == 0x0280) return RiotRead[a & 0x07](space, a & 0x07);
+    return BusReadZeroPage(space, a);
+}
+
+}  // namespace vexmor

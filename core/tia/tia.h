@@ -1,0 +1,135 @@
+// The TIA: its write registers and the drawing state derived from them, the playfield and the
+// five movable objects, per-pixel priority, colour and collisions, the read registers, and the
+// scan-line and frame driver that interleaves the processor with the beam.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/machine/machine.h"
+
+namespace vexmor {
+
+// The TIA's registers by their hardware names; the write registers are numbered by A5-A0, the
+// read registers by 30h plus A3-A0.
+enum TiaRegister : uint8_t {
+    VSYNC = 0x00, VBLANK, WSYNC, RSYNC, NUSIZ0, NUSIZ1, COLUP0, COLUP1,
+    COLUPF, COLUBK, CTRLPF, REFP0, REFP1, PF0, PF1, PF2,
+    RESP0 = 0x10, RESP1, RESM0, RESM1, RESBL, AUDC0, AUDC1, AUDF0,
+    AUDF1, AUDV0, AUDV1, GRP0, GRP1, ENAM0, ENAM1, ENABL,
+    HMP0 = 0x20, HMP1, HMM0, HMM1, HMBL, VDELP0, VDELP1, VDELBL,
+    RESMP0, RESMP1, HMOVE, HMCLR, CXCLR,
+    CXM0P = 0x30, CXM1P, CXP0FB, CXP1FB, CXM0FB, CXM1FB, CXBLPF, CXPPMM,
+    INPT0 = 0x38, INPT1, INPT2, INPT3, INPT4, INPT5,
+};
+
+// The objects in the order of TiaState::position and TiaState::motion.
+enum MovableObject : uint8_t { Ball = 0, Player0, Missile0, Player1, Missile1 };
+// The objects in the order of copyCount and of the per-line copy schedule.
+enum CopiedObject : uint8_t { CopyPlayer0 = 0, CopyMissile0, CopyPlayer1, CopyMissile1 };
+
+// The set of objects drawn at one pixel.
+using ObjectMask = uint8_t;
+inline constexpr ObjectMask MaskPlayfield = 1;
+inline constexpr ObjectMask MaskBall = 2;
+inline constexpr ObjectMask MaskPlayer0 = 4;
+inline constexpr ObjectMask MaskMissile0 = 8;
+inline constexpr ObjectMask MaskPlayer1 = 16;
+inline constexpr ObjectMask MaskMissile1 = 32;
+
+using PriorityTable = std::array<uint8_t, 64>;  // ObjectMask -> colour layer index
+
+// Priority and collisions, one look-up each per pixel, indexed by ObjectMask.
+extern const PriorityTable PriorityNormal;
+extern const PriorityTable PriorityPlayfieldFirst;
+extern const std::array<uint16_t, 64> CollisionPairs;
+
+// What the drawing needs, computed once per register write.
+struct TiaState {
+    uint8_t backgroundColour = 0;
+    uint8_t playfieldColour = 0;
+    uint8_t player0Colour = 0;
+    uint8_t player1Colour = 0;
+    uint8_t ballWidth = 1;
+    uint8_t player0BitWidth = 1;
+    uint8_t player1BitWidth = 1;
+    uint8_t missile0Width = 1;
+    uint8_t missile1Width = 1;
+    std::array<uint8_t, 4> copyCount{};   // by CopiedObject; 0 draws like 1
+    int32_t copySpacing0 = 0;              // player 0 and missile 0
+    int32_t copySpacing1 = 0;              // player 1 and missile 1
+    std::array<int32_t, 5> position{};     // by MovableObject; only 0-159 is drawn
+    std::array<int32_t, 5> motion{};       // by MovableObject; -7 to +8
+    std::array<uint8_t, 15> PlayfieldBlocks{};
+    uint8_t playfieldWindow = 0;           // 0 normal, 5 reflected
+    bool scoreMode = false;
+    const PriorityTable* priorityTable = &PriorityNormal;  // or &PriorityPlayfieldFirst
+    uint8_t delayedGrp0 = 0;
+    uint8_t delayedGrp1 = 0;
+    uint8_t delayedEnabl = 0;
+    uint16_t collisionWord = 0;
+};
+extern TiaState Tia;
+
+// Fixed tables, indexed by NUSIZ D2-D0 or a 2-bit size field.
+inline constexpr std::array<uint8_t, 8> NusizCopies = {1, 2, 2, 3, 2, 1, 3, 1};
+inline constexpr std::array<uint8_t, 8> NusizPixelWidth = {1, 1, 1, 1, 1, 2, 1, 4};
+inline constexpr std::array<int32_t, 8> NusizSpacing = {0, 16, 32, 16, 64, 0, 32, 0};
+inline constexpr std::array<uint8_t, 4> ObjectSizes = {1, 2, 4, 8};
+inline constexpr std::array<uint8_t, 256> ReverseBits = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned r = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) r |= ((v >> bit) & 1u) << (7 - bit);
+        table[v] = static_cast<uint8_t>(r);
+    }
+    return table;
+}();
+
+// The line being drawn. 64 entries of room past pixel 159 take what an object draws beyond the
+// right edge, so no drawing operation checks it.
+inline constexpr unsigned kLineBufferSize = 224;
+struct LineBuffers {
+    std::array<uint8_t, kLineBufferSize> objectMask{};
+    std::array<uint8_t, kLineBufferSize> playfieldColours{};
+    std::array<uint8_t, kLineBufferSize> player0Colours{};
+    std::array<uint8_t, kLineBufferSize> player1Colours{};
+    std::array<uint8_t, 160> pixels{};
+};
+extern LineBuffers Line;
+
+// Where the next copy of each player and missile starts in this line, and how many were drawn.
+struct CopySchedule {
+    std::array<int32_t, 4> copyStart{};  // by CopiedObject
+    std::array<uint8_t, 4> copiesDrawn{};
+};
+extern CopySchedule Copies;
+
+// Drawing operations, given the current pixel i.
+void DrawBall(int i);
+void DrawPlayerCopy(int n, int i);
+void DrawMissileCopy(int n, int i);
+void DrawPlayfieldBlock(int i);  // i a multiple of 4
+void ResolvePixel(int i);
+
+// ---- Scan-line and frame driver ----
+
+inline constexpr int kFrameLines = 299;  // BeamLine counts 299 down to 1
+inline constexpr int kPictureWidth = 320;
+inline constexpr int kPictureHeight = 300;
+
+extern int32_t BeamLine;
+extern int32_t NextInstructionPixel;
+extern bool WsyncHalt;
+
+// Runs the machine for one frame, writing each finished line through rows[BeamLine] (300 rows
+// of 320 palette indices). Returns 0 after 299 lines, or the StatusBrk, StatusBadOpcode or
+// StatusVsync that ended the frame early.
+RunStatus RunFrame(uint8_t* space, uint8_t* const* rows);
+RunStatus RunScanLine(uint8_t* space);
+RunStatus RunHorizontalBlank(uint8_t* space);
+
+// Puts the TIA, the line buffers, the copy schedule and the driver back to program start.
+void PowerOnTia();
+
+}  // namespace vexmor

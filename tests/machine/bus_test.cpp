@@ -1,0 +1,2 @@
+#include "core/machine/bus.h"
+#include "tests/support/test_support.h"

@@ -1,0 +1,63 @@
+#include "tests/support/test_support.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vexmor::test {
+
+void Poke(unsigned at, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) AddressSpace[at++ & kAddressMask] = b;
+}
+
+std::string CartridgePath(std::string_view stem) {
+    return std::string(VEXMOR_TEST_CART_DIR) + "/" + std::string(stem) + ".bin";
+}
+
+std::map<std::string, uint16_t> ReadSymbols(std::string_view stem) {
+    // dasm's symbol file: a header line, then "name  hexvalue  (flags)" lines.
+    std::map<std::string, uint16_t> symbols;
+    std::ifstream in(std::string(VEXMOR_TEST_CART_DIR) + "/" + std::string(stem) + ".sym");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("---", 0) == 0) continue;
+        std::istringstream fields(line);
+        std::string name, value;
+        if (!(fields >> name >> value)) continue;
+        try {
+            symbols[name] = static_cast<uint16_t>(std::stoul(value, nullptr, 16));
+        } catch (const std::exception&) {
+            // strings and unresolved symbols are not addresses
+        }
+    }
+    return symbols;
+}
+
+uint16_t Symbol(std::string_view stem, std::string_view label) {
+    const auto symbols = ReadSymbols(stem);
+    const auto it = symbols.find(std::string(label));
+    EXPECT_NE(it, symbols.end()) << "no label " << label << " in " << stem;
+    return it == symbols.end() ? 0 : it->second;
+}
+
+void LoadAndReset(std::string_view stem) {
+    const CartridgeLoad load = LoadCartridgeImage(CartridgePath(stem));
+    ASSERT_TRUE(load.loaded) << CartridgePath(stem) << ": " << load.reason;
+    ResetMachine(AddressSpace);
+}
+
+FrameBuffer::FrameBuffer() {
+    for (int r = 0; r < 300; ++r) rows[static_cast<std::size_t>(r)] = &pixels[static_cast<std::size_t>((299 - r) * 320)];
+}
+
+std::string FrameBuffer::Save(std::string_view name) const {
+    const std::filesystem::path dir(VEXMOR_TEST_OUTPUT_DIR);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path path = dir / (std::string(name) + ".pgm");
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n320 300\n255\n";
+    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return path.string();
+}
+
+}  // namespace vexmor::test
