@@ -8,5 +8,6 @@ int32_t NextInstructionPixel = 0;
 bool WsyncHalt = false;
 
 RunStatus RunFrame(uint8_t*, uint8_t* const*) { return 0; }
+void PowerOnDriver() {}
 
 }  // namespace vexmor

@@ -129,7 +129,9 @@ RunStatus RunFrame(uint8_t* space, uint8_t* const* rows);
 RunStatus RunScanLine(uint8_t* space);
 RunStatus RunHorizontalBlank(uint8_t* space);
 
-// Puts the TIA, the line buffers, the copy schedule and the driver back to program start.
+// Puts the TIA state, the line buffers and the copy schedule back to program start; it also
+// calls PowerOnDriver for the driver's own variables.
 void PowerOnTia();
+void PowerOnDriver();
 
 }  // namespace vexmor

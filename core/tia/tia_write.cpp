@@ -26,6 +26,9 @@ const ReadHandler TiaRead[16] = {ReadNothing, ReadNothing, ReadNothing, ReadNoth
                                  ReadNothing, ReadNothing, ReadNothing, ReadNothing,
                                  ReadNothing, ReadNothing, ReadNothing, ReadNothing};
 
-void PowerOnTia() { Tia = TiaState{}; }
+void PowerOnTia() {
+    Tia = TiaState{};
+    PowerOnDriver();
+}
 
 }  // namespace vexmor
