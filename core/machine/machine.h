@@ -83,8 +83,8 @@ extern ControllerInputs Controllers;
 
 // The front end arms the probe at one pixel; the frame driver captures there once.
 struct BeamProbe {
-    int32_t probeLine = 0;      // BeamLine value (299 at the top of the picture)
-    int32_t probeColumn = 0;    // pixel 0-159; kProbeDisarmed when disarmed
+    int32_t probeLine = 0;        // BeamLine value (299 at the top of the picture)
+    int32_t probeColumn = 0;      // pixel 0-159; kProbeDisarmed when disarmed
     uint8_t capturedObjects = 0;  // ObjectMask of the probed pixel; kNothingCaptured if none
 };
 inline constexpr int32_t kProbeDisarmed = 400;
@@ -101,9 +101,9 @@ void PowerOnState();
 // ---- Cartridge image and reset ----
 
 struct CartridgeLoad {
-    bool loaded = false;     // false: nothing was read and nothing changed
+    bool loaded = false;  // false: nothing was read and nothing changed
     std::size_t bytesRead = 0;
-    std::string reason;      // why nothing was loaded, fit for a message
+    std::string reason;  // why nothing was loaded, fit for a message
 };
 
 // Reads a raw ROM image into 1000h-1FFFh and points PC at its reset vector. A 2048-byte

@@ -47,7 +47,8 @@ void LoadAndReset(std::string_view stem) {
 }
 
 FrameBuffer::FrameBuffer() {
-    for (int r = 0; r < 300; ++r) rows[static_cast<std::size_t>(r)] = &pixels[static_cast<std::size_t>((299 - r) * 320)];
+    for (int r = 0; r < 300; ++r)
+        rows[static_cast<std::size_t>(r)] = &pixels[static_cast<std::size_t>((299 - r) * 320)];
 }
 
 std::string FrameBuffer::Save(std::string_view name) const {
@@ -56,7 +57,8 @@ std::string FrameBuffer::Save(std::string_view name) const {
     const std::filesystem::path path = dir / (std::string(name) + ".pgm");
     std::ofstream out(path, std::ios::binary);
     out << "P5\n320 300\n255\n";
-    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    out.write(reinterpret_cast<const char*>(pixels.data()),
+              static_cast<std::streamsize>(pixels.size()));
     return path.string();
 }
 

@@ -19,7 +19,7 @@ namespace vexmor::test {
 
 // Every test starts from the machine as the program finds it at start-up.
 class MachineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PowerOnState(); }
 };
 
