@@ -1,0 +1,221 @@
+#include "runner/options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <system_error>
+
+namespace vexmor {
+
+namespace {
+
+// A problem with one argument, fit for "vexmor-run: <problem>".
+using Problem = std::optional<std::string>;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// A decimal number of digits only (no sign, no spaces), first..last inclusive.
+Problem ParseDecimal(std::string_view text, uint32_t first, uint32_t last, std::string_view what,
+                     uint32_t& result) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || stop != end ||
+        (error != std::errc{} && error != std::errc::result_out_of_range)) {
+        return std::string(what) + ": " + Quoted(text) + " is not a decimal number";
+    }
+    if (error == std::errc::result_out_of_range || value < first || value > last) {
+        return std::string(what) + ": " + std::string(text) + " is out of range (" +
+               std::to_string(first) + " to " + std::to_string(last) + ")";
+    }
+    result = value;
+    return std::nullopt;
+}
+
+Problem ParseHexByte(std::string_view text, std::string_view what, std::optional<uint8_t>& result) {
+    uint8_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
+    if (text.size() != 2 || stop != end || error != std::errc{}) {
+        return std::string(what) + ": " + Quoted(text) + " is not two hexadecimal digits";
+    }
+    result = value;
+    return std::nullopt;
+}
+
+Problem ParsePoint(std::string_view text, std::optional<PicturePoint>& result) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return "--probe: " + Quoted(text) + " is not X,Y";
+    uint32_t x = 0;
+    uint32_t y = 0;
+    if (Problem p = ParseDecimal(text.substr(0, comma), 0, 319, "--probe X", x)) return p;
+    if (Problem p = ParseDecimal(text.substr(comma + 1), 0, 299, "--probe Y", y)) return p;
+    result = PicturePoint{static_cast<int>(x), static_cast<int>(y)};
+    return std::nullopt;
+}
+
+struct OptionRule {
+    std::string_view name;
+    bool takesValue;
+    // Stores what the option says into the options, or says what is wrong with its value.
+    Problem (*apply)(std::string_view value, RunnerOptions& options);
+};
+
+constexpr std::array<OptionRule, 9> kOptionRules = {{
+    {"--frames", true,
+     [](std::string_view v, RunnerOptions& o) {
+         return ParseDecimal(v, 1, kMaxRunnerFrames, "--frames", o.frames);
+     }},
+    {"--probe", true, [](std::string_view v, RunnerOptions& o) { return ParsePoint(v, o.probe); }},
+    {"--joystick", true,
+     [](std::string_view v, RunnerOptions& o) {
+         return ParseHexByte(v, "--joystick", o.joystick);
+     }},
+    {"--switches", true,
+     [](std::string_view v, RunnerOptions& o) {
+         return ParseHexByte(v, "--switches", o.switches);
+     }},
+    {"--fire", false,
+     [](std::string_view, RunnerOptions& o) -> Problem {
+         o.fire = true;
+         return std::nullopt;
+     }},
+    {"--png", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         o.pngPath = v;
+         return std::nullopt;
+     }},
+    {"--dump", false,
+     [](std::string_view, RunnerOptions& o) -> Problem {
+         o.dump = true;
+         return std::nullopt;
+     }},
+    {"--json", false,
+     [](std::string_view, RunnerOptions& o) -> Problem {
+         o.json = true;
+         return std::nullopt;
+     }},
+    {"--bench", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         uint32_t frames = 0;
+         if (Problem p = ParseDecimal(v, 1, kMaxRunnerFrames, "--bench", frames)) return p;
+         o.benchFrames = frames;
+         return std::nullopt;
+     }},
+}};
+
+ParsedArguments Failure(std::string error) {
+    ParsedArguments parsed;
+    parsed.outcome = ParseOutcome::Error;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args) {
+    ParsedArguments parsed;
+    RunnerOptions& options = parsed.options;
+    std::vector<std::string> cartridges;
+    bool framesGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view word = args[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            cartridges.emplace_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == "-h" || word == "--help") {
+            parsed.outcome = ParseOutcome::Help;
+            return parsed;
+        }
+        // Both "--frames 5" and "--frames=5".
+        const std::size_t equals = word.find('=');
+        const std::string_view name = word.substr(0, equals);
+        const auto rule = std::find_if(kOptionRules.begin(), kOptionRules.end(),
+                                       [&](const OptionRule& r) { return r.name == name; });
+        if (rule == kOptionRules.end()) return Failure("unknown option " + Quoted(name));
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (!rule->takesValue) return Failure(std::string(name) + " takes no value");
+            value = word.substr(equals + 1);
+        } else if (rule->takesValue) {
+            // A following option word is not taken as the value: "--png --json" lacks a file.
+            if (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0) {
+                return Failure(std::string(name) + " needs a value");
+            }
+            value = args[++i];
+        }
+        if (rule->takesValue && value.empty()) return Failure(std::string(name) + " needs a value");
+        if (Problem p = rule->apply(value, options)) return Failure(*p);
+        if (name == "--frames") framesGiven = true;
+    }
+    if (cartridges.empty()) return Failure("no cartridge given");
+    if (cartridges.size() > 1) {
+        return Failure("more than one cartridge given: " + Quoted(cartridges[0]) + " and " +
+                       Quoted(cartridges[1]));
+    }
+    if (options.benchFrames && (framesGiven || options.json)) {
+        return Failure(
+            "--bench sets the frame count and prints the rate: leave out --frames and --json");
+    }
+    options.cartridge = cartridges[0];
+    parsed.outcome = ParseOutcome::Run;
+    return parsed;
+}
+
+std::string UsageText() {
+    return R"(Usage: vexmor-run [options] CARTRIDGE
+
+Loads CARTRIDGE (a raw 2 KB or 4 KB image) as the window's File, Load does,
+resets the machine and runs frames as Step does after a load, then writes
+what the options ask for.
+
+Options:
+  --frames N     run N frames (1 to 1000000; default 1)
+  --probe X,Y    before the first frame, arm the beam probe as a click on the
+                 window's picture at X,Y does (X 0-319, Y 0-299: it fires at
+                 emulated pixel X/2 of picture row Y)
+  --joystick HH  the joystick byte that SWCHA reads, two hex digits
+                 (D7 right, D6 left, D5 down, D4 up; 0 = held; default FF)
+  --switches HH  the console switches byte that SWCHB reads, two hex digits
+                 (D0 reset, D1 select, 0 = held; D3 colour; default 0F)
+  --fire         hold the fire button (INPT4 reads 00)
+  --png FILE     after the last frame, write the picture as a 320x300 PNG with
+                 8-bit palette indices: a pixel's index is the colour byte the
+                 game wrote, and palette entry n is NTSC colour n/2
+  --dump         print the page-zero dump of the probe's snapshot, as the
+                 window's dump shows it (83 lines; all zero when the probe
+                 did not fire)
+  --json         print the state after the run as one JSON object:
+                   frames         status of each frame (0 full length, 1 BRK,
+                                  2 bad opcode, 4 VSYNC)
+                   cpu            A, X, Y, P, S and PC (all 16 bits)
+                   lineCycleCount, beamLine, collisionWord
+                   pageZero       address space 00h-FFh, 512 hex digits
+                   riot           count, interval (1, 8, 64 or 1024),
+                                  interruptFlag (the byte at 285h)
+                   probe          captured (true once the probe fired),
+                                  objects (0 before any capture; bits 1
+                                  playfield, 2 ball, 4 player 0, 8 missile 0,
+                                  16 player 1, 32 missile 1), pageZero (the
+                                  snapshot, 512 hex digits)
+  --bench N      run N frames as fast as possible and print frames per second
+                 (in place of --frames; not with --json)
+  -h, --help     print this text
+
+The dump comes before the JSON when both are asked for. A frame that ends on
+an opcode the processor does not implement ends the run: "Bad opcode @:" and
+its address go to standard error, the outputs asked for are still written.
+
+Exit status: 0 done; 1 the cartridge could not be read or the PNG could not be
+written (also after a bad opcode); 2 bad arguments; 3 a frame ended on a bad
+opcode.
+)";
+}
+
+}  // namespace vexmor

@@ -1,0 +1,367 @@
+// vexmor-run as its users run it: the built program on test cartridges, its outputs read back
+// with Qt's JSON and PNG readers.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/dump.h"
+#include "analysis/palette.h"
+#include "runner/options.h"
+#include "tests/support/test_support.h"
+
+namespace vexmor {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs vexmor-run with the arguments and waits for it; a crash or a hang fails the test.
+Outcome RunRunner(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(VEXMOR_RUN_EXECUTABLE), args);
+    Outcome outcome;
+    if (!process.waitForFinished(120'000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "vexmor-run did not finish: " << args.join(' ').toStdString();
+        return outcome;
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "vexmor-run crashed";
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput().toStdString();
+    outcome.err = process.readAllStandardError().toStdString();
+    return outcome;
+}
+
+QString Cart(const char* stem) { return QString::fromStdString(test::CartridgePath(stem)); }
+
+QString OutputPath(const QString& name) {
+    QDir().mkpath(QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR));
+    return QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR) + "/" + name;
+}
+
+QJsonObject ParseJson(const std::string& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
+                                                     << text;
+    return document.object();
+}
+
+std::vector<uint8_t> HexToBytes(const QJsonValue& value) {
+    const QByteArray bytes = QByteArray::fromHex(value.toString().toLatin1());
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<int> Statuses(const QJsonObject& state) {
+    std::vector<int> statuses;
+    for (const QJsonValue& v : state["frames"].toArray()) statuses.push_back(v.toInt());
+    return statuses;
+}
+
+std::string FourHexDigits(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// Three frames of the picture cartridge: the reset frame, which ends at its first VSYNC after
+// the set-up, and two 262-line frames.
+TEST(Runner, JsonGivesTheStateAfterTheRun) {
+    const Outcome run = RunRunner({"--frames", "3", "--json", Cart("runner_picture")});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    const QJsonObject state = ParseJson(run.out);
+
+    EXPECT_EQ(Statuses(state), (std::vector<int>{4, 4, 4}));
+    const QJsonObject cpu = state["cpu"].toObject();
+    EXPECT_EQ(cpu["PC"].toInt(), test::Symbol("runner_picture", "AfterVsync") & 0x1FFF);
+    EXPECT_EQ(cpu["A"].toInt(), 2);
+    EXPECT_EQ(cpu["X"].toInt(), 0);
+    EXPECT_EQ(cpu["S"].toInt(), 0xFF);
+    // VSYNC comes 15 cycles into line 37, after 30 overscan lines that end at line 38.
+    EXPECT_EQ(state["beamLine"].toInt(), 37);
+    EXPECT_EQ(state["lineCycleCount"].toInt(), 15);
+    EXPECT_EQ(state["collisionWord"].toInt(), 0x0020) << "player 0 over the playfield alone";
+
+    const std::vector<uint8_t> pageZero = HexToBytes(state["pageZero"]);
+    ASSERT_EQ(state["pageZero"].toString().size(), 512);
+    EXPECT_EQ(state["pageZero"].toString(), state["pageZero"].toString().toUpper());
+    EXPECT_EQ(pageZero[0x09], 0x84) << "COLUBK";
+    EXPECT_EQ(pageZero[0x0E], 0xFF) << "PF1";
+    EXPECT_EQ(pageZero[0x83], 2) << "frames counted by the cartridge";
+
+    // TIM64T ran out in the vertical blank; the count then fell at one a cycle to 0 and holds.
+    const QJsonObject riot = state["riot"].toObject();
+    EXPECT_EQ(riot["count"].toInt(), 0);
+    EXPECT_EQ(riot["interval"].toInt(), 1);
+    EXPECT_EQ(riot["interruptFlag"].toInt(), 0x80);
+
+    const QJsonObject probe = state["probe"].toObject();
+    EXPECT_FALSE(probe["captured"].toBool());
+    EXPECT_EQ(probe["objects"].toInt(), 0);
+    EXPECT_EQ(probe["pageZero"].toString(), QString(512, '0'));
+}
+
+TEST(Runner, ControlOptionsHoldFromTheReset) {
+    struct Case {
+        QStringList options;
+        uint8_t joystick, switches, fire;  // as the cartridge read SWCHA, SWCHB and INPT4
+    };
+    const Case cases[] = {
+        {{}, 0xFF, 0x0F, 0x80},
+        {{"--joystick", "5F"}, 0x5F, 0x0F, 0x80},
+        {{"--switches", "0b"}, 0xFF, 0x0B, 0x80},
+        {{"--fire"}, 0xFF, 0x0F, 0x00},
+        {{"--joystick", "AF", "--switches", "07", "--fire"}, 0xAF, 0x07, 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const Outcome run = RunRunner(QStringList{"--frames", "2", "--json"} + c.options +
+                                      QStringList{Cart("runner_picture")});
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const std::vector<uint8_t> pageZero = HexToBytes(ParseJson(run.out)["pageZero"]);
+        ASSERT_EQ(pageZero.size(), 256u);
+        EXPECT_EQ(pageZero[0x80], c.joystick);
+        EXPECT_EQ(pageZero[0x81], c.switches);
+        EXPECT_EQ(pageZero[0x82], c.fire);
+    }
+}
+
+TEST(Runner, PngHoldsTheColourBytesOfTheLastFrame) {
+    const QString png = OutputPath("runner_picture.png");
+    QFile::remove(png);
+    const Outcome run = RunRunner({"--frames", "2", "--png", png, Cart("runner_picture")});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull()) << png.toStdString();
+    EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(image.width(), 320);
+    EXPECT_EQ(image.height(), 300);
+    ASSERT_EQ(image.colorCount(), 256);
+    for (int index = 0; index < 256; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(image.color(index),
+                  0xFF000000u | NtscPalette[static_cast<std::size_t>(index / 2)]);
+    }
+    EXPECT_EQ(image.color(0x00), 0xFF1C1C1Cu);
+    EXPECT_EQ(image.color(0x0E), 0xFFFCFCFCu);
+    EXPECT_EQ(image.color(0x0F), 0xFFFCFCFCu);
+    EXPECT_EQ(image.color(0x84), 0xFF6058ECu);
+    EXPECT_EQ(image.color(0xFF), 0xFFFCC880u);
+
+    struct Pixel {
+        int x;  // emulated pixel, two picture pixels wide
+        int y;  // picture row
+        int index;
+    };
+    // The visible lines 259-68 are rows 40-231; player 0 is on rows 106-169 at pixels 42-73;
+    // the playfield at 16-47 and 96-127. Rows of the blanked lines are colour 0.
+    const Pixel pixels[] = {
+        {30, 140, 0x1E},  {44, 140, 0x46}, {60, 140, 0x46}, {73, 140, 0x46}, {74, 140, 0x84},
+        {100, 140, 0x1E}, {44, 60, 0x1E},  {60, 60, 0x84},  {15, 60, 0x84},  {16, 60, 0x1E},
+        {80, 40, 0x84},   {80, 231, 0x84}, {80, 39, 0x00},  {80, 232, 0x00}, {80, 20, 0x00},
+        {44, 106, 0x46},  {44, 105, 0x1E}, {44, 169, 0x46}, {44, 170, 0x1E}, {80, 280, 0x00},
+    };
+    for (const Pixel& p : pixels) {
+        SCOPED_TRACE("pixel " + std::to_string(p.x) + " row " + std::to_string(p.y) + ", see " +
+                     png.toStdString());
+        EXPECT_EQ(image.pixelIndex(2 * p.x, p.y), p.index);
+        EXPECT_EQ(image.pixelIndex(2 * p.x + 1, p.y), p.index);
+    }
+}
+
+TEST(Runner, ProbeCapturesWhereTheClickWouldArmIt) {
+    struct Case {
+        const char* point;  // picture pixel X,Y
+        bool captured;
+        int objects;
+        uint8_t grp0;  // as the probe saw it
+    };
+    const Case cases[] = {
+        {"120,140", true, 4, 0xFF},   // pixel 60: player 0
+        {"121,140", true, 4, 0xFF},   // X / 2 is pixel 60 again
+        {"88,140", true, 5, 0xFF},    // pixel 44: player 0 over the playfield
+        {"160,140", true, 0, 0xFF},   // pixel 80: background
+        {"88,60", true, 1, 0x00},     // the playfield above the player
+        {"120,299", false, 0, 0x00},  // line 0 is never produced
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        const Outcome run =
+            RunRunner({"--frames", "2", "--probe", c.point, "--json", Cart("runner_picture")});
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const QJsonObject probe = ParseJson(run.out)["probe"].toObject();
+        EXPECT_EQ(probe["captured"].toBool(), c.captured);
+        EXPECT_EQ(probe["objects"].toInt(), c.objects);
+        const std::vector<uint8_t> mirror = HexToBytes(probe["pageZero"]);
+        ASSERT_EQ(mirror.size(), 256u);
+        EXPECT_EQ(mirror[0x1B], c.grp0);
+        EXPECT_EQ(mirror[0x09], c.captured ? 0x84 : 0x00) << "COLUBK";
+        EXPECT_EQ(mirror[0x80], c.captured ? 0xFF : 0x00) << "joystick as the cartridge stored it";
+    }
+}
+
+TEST(Runner, DumpIsTheWindowsDumpOfTheProbeSnapshot) {
+    const QStringList run = {"--frames", "2", "--probe", "120,140", Cart("runner_picture")};
+    const Outcome dump = RunRunner(QStringList{"--dump"} + run);
+    const Outcome json = RunRunner(QStringList{"--json"} + run);
+    ASSERT_EQ(dump.exitCode, kExitOk) << dump.err;
+    ASSERT_EQ(json.exitCode, kExitOk) << json.err;
+
+    const std::vector<std::string> lines = Lines(dump.out);
+    ASSERT_EQ(lines.size(), 83u) << dump.out;
+    EXPECT_EQ(lines[0x09], "09 COLUBK   84h  ");
+    EXPECT_EQ(lines[0x1B], "1B GRP0     FFh  ");
+    EXPECT_EQ(lines[51], "80 FF 0F 80 01");
+    const std::vector<uint8_t> mirror =
+        HexToBytes(ParseJson(json.out)["probe"].toObject()["pageZero"]);
+    ASSERT_EQ(mirror.size(), 256u);
+    EXPECT_EQ(lines, DumpPageZero(mirror.data()));
+}
+
+TEST(Runner, BadOpcodeEndsTheRunAndStillWritesTheOutputs) {
+    const QString png = OutputPath("runner_bad_opcode.png");
+    QFile::remove(png);
+    const Outcome run =
+        RunRunner({"--frames", "5", "--json", "--png", png, Cart("runner_bad_opcode")});
+    EXPECT_EQ(run.exitCode, kExitBadOpcode);
+    const unsigned bad = test::Symbol("runner_bad_opcode", "Bad") & 0x1FFFu;
+    EXPECT_EQ(run.err, "Bad opcode @:" + FourHexDigits(bad) + "\n");
+
+    const QJsonObject state = ParseJson(run.out);
+    EXPECT_EQ(Statuses(state), std::vector<int>{2}) << "no frame after the bad opcode";
+    EXPECT_EQ(state["cpu"].toObject()["PC"].toInt(), static_cast<int>(bad));
+    // 100 lines of background, 299 down to 200; the frame stopped in line 199.
+    EXPECT_EQ(state["beamLine"].toInt(), 199);
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelIndex(100, 99), 0x84);
+    EXPECT_EQ(image.pixelIndex(100, 100), 0x00);
+}
+
+TEST(Runner, UnreadableCartridgeIsNamedAndEndsWithStatusOne) {
+    const QString empty = OutputPath("runner_empty.bin");
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    struct Case {
+        QString path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {OutputPath("no_such_cartridge.bin"), "No such file or directory"},
+        {empty, "the file is empty"},
+        {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Outcome run = RunRunner({"--json", "--png", OutputPath("unused.png"), c.path});
+        EXPECT_EQ(run.exitCode, kExitFileError);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vexmor-run: cannot read cartridge '" + c.path.toStdString() +
+                               "': " + c.reason + "\n");
+    }
+}
+
+TEST(Runner, UnwritablePngEndsWithStatusOne) {
+    const QString png = OutputPath("no_such_folder/picture.png");
+    const Outcome run = RunRunner({"--png", png, Cart("runner_picture")});
+    EXPECT_EQ(run.exitCode, kExitFileError);
+    EXPECT_NE(run.err.find("vexmor-run: cannot write PNG '" + png.toStdString() + "'"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(Runner, BadArgumentsPrintTheUsageAndEndWithStatusTwo) {
+    const QStringList cases[] = {
+        {},
+        {"--frames", "many", Cart("runner_picture")},
+        {"--probe", "320,0", Cart("runner_picture")},
+        {"--joystick", "1", Cart("runner_picture")},
+        {"--colour", Cart("runner_picture")},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome run = RunRunner(args);
+        EXPECT_EQ(run.exitCode, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("vexmor-run: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(UsageText()), std::string::npos) << run.err;
+    }
+    const Outcome help = RunRunner({"--help"});
+    EXPECT_EQ(help.exitCode, kExitOk);
+    EXPECT_EQ(help.out, UsageText());
+}
+
+TEST(Runner, BenchPrintsTheFrameRate) {
+    const Outcome run = RunRunner({"--bench", "3", Cart("runner_picture")});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_TRUE(testing::internal::RE::FullMatch(
+        run.out,
+        testing::internal::RE("3 frames in [0-9]+\\.[0-9]+ s: [0-9]+\\.[0-9] frames per second\n")))
+        << run.out;
+}
+
+// The examples keep their 262-line frames whatever the controls do, and answer the controls
+// their README names.
+TEST(Runner, ExamplesRunWholeFramesAndAnswerTheirControls) {
+    struct Case {
+        const char* example;
+        QStringList options;
+        int ramAddress;  // a variable of the example
+        int expected;
+    };
+    const Case cases[] = {
+        {"castle", {}, 0x80, 1},                                // mirrored
+        {"castle", {"--switches", "0D"}, 0x80, 0},              // Game Select: repeated
+        {"castle", {"--switches", "07"}, 0x82, 0x0F},           // black and white: luminance only
+        {"sprite", {"--joystick", "6F", "--fire"}, 0x80, 124},  // right and up to the frame
+        {"sprite", {"--joystick", "9F"}, 0x81, 4},              // left and down
+        {"collision", {}, 0x84, 31},  // frames in which ship and rock met on the first pass
+        {"collision", {"--joystick", "EF"}, 0x84, 0},  // the rock moved up out of the way
+        {"collision", {"--fire"}, 0x80, 18},           // the ship held at its start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + " " + c.options.join(' ').toStdString());
+        const QString cartridge = QStringLiteral(VEXMOR_EXAMPLES_DIR "/") + c.example + ".bin";
+        const Outcome run = RunRunner(QStringList{"--frames", "100", "--json"} + c.options +
+                                      QStringList{cartridge});
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const QJsonObject state = ParseJson(run.out);
+        EXPECT_EQ(Statuses(state), std::vector<int>(100, 4)) << "every frame ends at its VSYNC";
+        EXPECT_EQ(state["beamLine"].toInt(), 37) << "262 lines: 299 down to 38";
+        const std::vector<uint8_t> pageZero = HexToBytes(state["pageZero"]);
+        ASSERT_EQ(pageZero.size(), 256u);
+        EXPECT_EQ(pageZero[static_cast<std::size_t>(c.ramAddress)], c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace vexmor
