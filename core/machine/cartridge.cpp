@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,27 +31,24 @@ struct FileCloser {
 }  // namespace
 
 CartridgeLoad LoadCartridgeImage(const std::string& path) {
-    CartridgeLoad result;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        result.reason = std::strerror(errno);
-        return result;
-    }
+    if (!file) return {false, 0, std::strerror(errno)};
     // Read into a buffer first so that a file that yields nothing leaves the ROM untouched.
     uint8_t image[kRomSize];
     const std::size_t n = std::fread(image, 1, sizeof image, file.get());
-    if (n == 0) {
-        result.reason = std::ferror(file.get()) ? std::strerror(errno) : "the file is empty";
-        return result;
-    }
+    if (n == 0 && std::ferror(file.get())) return {false, 0, std::strerror(errno)};
+    return LoadCartridgeImage(image, n);
+}
+
+CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size) {
+    if (size == 0) return {false, 0, "the file is empty"};
+    const std::size_t n = std::min<std::size_t>(size, kRomSize);
     std::memcpy(AddressSpace + kRomStart, image, n);
     // A 2 KB cartridge answers on both halves of the cartridge area (A11 is not wired), so
     // code written for F800h-FFFFh and its vectors at FFFCh-FFFFh find their bytes.
     if (n == kTwoKilobytes) std::memcpy(AddressSpace + kRomStart + kTwoKilobytes, image, n);
     Cpu.PC = ReadWord(AddressSpace, kResetVector) & kAddressMask;
-    result.loaded = true;
-    result.bytesRead = n;
-    return result;
+    return {true, n, {}};
 }
 
 void ResetMachine(uint8_t* space) {

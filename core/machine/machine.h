@@ -110,6 +110,8 @@ struct CartridgeLoad {
 // image is placed twice (1000h and 1800h), as the console's address decoding shows it. A file
 // that cannot be opened or is empty changes nothing and says why.
 CartridgeLoad LoadCartridgeImage(const std::string& path);
+// The same for an image already in memory, as a file of `size` bytes would deliver it.
+CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size);
 
 // Brings the machine to its reset state (page zero, controller bytes, PC, the TIA's latches
 // and the timer); everything else keeps its value.
