@@ -25,9 +25,9 @@ using ReadHandler = uint8_t (*)(uint8_t* space, unsigned reg);
 inline constexpr unsigned kTiaWriteSlots = 0x30;
 inline constexpr unsigned kLastTiaWriteRegister = 0x2C;
 extern const std::array<WriteHandler, kTiaWriteSlots> TiaWrite;  // registers 00h-2Fh
-extern const std::array<ReadHandler, 16> TiaRead;  // registers 30h-3Fh, by A3-A0
-extern const std::array<WriteHandler, 32> RiotWrite;  // slots by A4-A0
-extern const std::array<ReadHandler, 8> RiotRead;     // slots by A2-A0
+extern const std::array<ReadHandler, 16> TiaRead;                // registers 30h-3Fh, by A3-A0
+extern const std::array<WriteHandler, 32> RiotWrite;             // slots by A4-A0
+extern const std::array<ReadHandler, 8> RiotRead;                // slots by A2-A0
 
 // The page-zero step: an address in 00h-FFh is RAM with A7 set, else a TIA register.
 inline void BusWriteZeroPage(uint8_t* space, unsigned address, uint8_t value) {

@@ -1,33 +1,227 @@
-// Placeholder until the TIA lands.
+// The TIA's write registers 00h-2Ch. Each handler keeps an image of the byte at the register's
+// own address (most of them do) and brings TiaState up to date, so that the drawing finds copy
+// counts, widths, spacings, playfield blocks, the priority table and positions ready made and
+// does no decoding per pixel.
+#include <algorithm>
+#include <cstdint>
+
+#include "core/cpu/cpu.h"
 #include "core/machine/bus.h"
 #include "core/tia/tia.h"
+#include "core/tia/tia_internal.h"
 
 namespace vexmor {
 
+TiaState Tia;
+
 namespace {
-void Ignore(uint8_t*, unsigned, uint8_t) {}
-uint8_t ReadNothing(uint8_t*, unsigned) { return 0; }
+
+// The line cycle at which the storing instruction ends; the CPU has charged its full count
+// before the store reaches us.
+int64_t EndingCycle() { return int64_t{LineCycleCount} + int64_t{InstructionCycles}; }
+
+void DoNothing(uint8_t*, unsigned, uint8_t) {}
+
+void KeepImage(uint8_t* space, unsigned reg, uint8_t value) { space[reg] = value; }
+
+// The audio registers have only 4 or 5 bits; the image holds what the chip would keep.
+template <uint8_t Bits>
+void KeepMaskedImage(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value & Bits;
+}
+
+void WriteVsync(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    if (value & 0x02) InstructionStatus = StatusVsync;
+}
+
+void WriteVblank(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    VblankOn = (value & 0x02) != 0;
+    InstructionStatus = VblankOn ? StatusVblankOn : StatusVblankOff;
+}
+
+void WriteWsync(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    InstructionStatus = StatusWsync;
+}
+
+// The CPU adds the storing instruction's own cycles afterwards.
+void WriteRsync(uint8_t*, unsigned, uint8_t) { LineCycleCount = -4; }
+
+template <unsigned N>
+void WriteNusiz(uint8_t* space, unsigned reg, uint8_t value) {
+    using S = Side<N>;
+    space[reg] = value;
+    const unsigned n = value & 7u;
+    Tia.copyCount[S::playerCopy] = NusizCopies[n];
+    Tia.copyCount[S::missileCopy] = NusizCopies[n];
+    Tia.*S::bitWidth = NusizPixelWidth[n];
+    Tia.*S::spacing = NusizSpacing[n];
+    Tia.*S::missileWidth = ObjectSizes[(value >> 4) & 3u];
+}
+
+template <uint8_t TiaState::*Colour>
+void WriteColour(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    Tia.*Colour = value;
+}
+
+void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    Tia.playfieldWindow = (value & 0x01) ? 5 : 0;
+    Tia.scoreMode = (value & 0x02) != 0;
+    Tia.priorityTable = (value & 0x04) ? &PriorityPlayfieldFirst : &PriorityNormal;
+    Tia.ballWidth = ObjectSizes[(value >> 4) & 3u];
+}
+
+// The playfield is kept as 4-bit block sets, bit 0 the leftmost block of a 16-pixel group.
+// Entries 0-4 hold the left half, 5-9 the same again and 10-14 the left half mirrored, so the
+// window at 0 shows the left half twice and the window at 5 shows it and then its mirror image.
+void WritePf0(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    auto& blocks = Tia.PlayfieldBlocks;
+    blocks[0] = blocks[5] = static_cast<uint8_t>(value >> 4);  // D4 leftmost; D0-D3 never show
+    blocks[14] = ReverseBits[value & 0xF0u];
+}
+
+void WritePf1(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    auto& blocks = Tia.PlayfieldBlocks;
+    const uint8_t reversed = ReverseBits[value];  // PF1 shows D7 leftmost
+    blocks[1] = blocks[6] = reversed & 0x0F;
+    blocks[2] = blocks[7] = static_cast<uint8_t>(reversed >> 4);
+    blocks[12] = value & 0x0F;
+    blocks[13] = static_cast<uint8_t>(value >> 4);
+}
+
+void WritePf2(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    auto& blocks = Tia.PlayfieldBlocks;
+    const uint8_t reversed = ReverseBits[value];
+    blocks[3] = blocks[8] = value & 0x0F;
+    blocks[4] = blocks[9] = static_cast<uint8_t>(value >> 4);
+    blocks[10] = reversed & 0x0F;
+    blocks[11] = static_cast<uint8_t>(reversed >> 4);
+}
+
+// RESP0-RESBL keep no image. A reset in the horizontal blank puts the object at the left edge.
+template <MovableObject Object>
+void WritePosition(uint8_t*, unsigned, uint8_t) {
+    constexpr int offset =
+        (Object == Player0 || Object == Player1) ? kPlayerPositionOffset : kMissilePositionOffset;
+    const int64_t position = 3 * EndingCycle() - offset;
+    Tia.position[Object] = static_cast<int32_t>(std::clamp<int64_t>(position, 0, INT32_MAX));
+}
+
+// GRP0 and GRP1 each latch the other player's graphics (GRP1 also the ball's enable) for the
+// vertical delay, before they take the new value.
+void WriteGrp0(uint8_t* space, unsigned reg, uint8_t value) {
+    Tia.delayedGrp1 = space[GRP1];
+    space[reg] = value;
+}
+
+void WriteGrp1(uint8_t* space, unsigned reg, uint8_t value) {
+    Tia.delayedGrp0 = space[GRP0];
+    Tia.delayedEnabl = space[ENABL];
+    space[reg] = value;
+}
+
+// D7-D4 are a signed count of pixels to the left; HMOVE adds the negated count.
+template <MovableObject Object>
+void WriteMotion(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    Tia.motion[Object] = -(static_cast<int8_t>(value) >> 4);
+}
+
+// With D1 clear the missile is placed at the middle of its player (no clamp, no wrap); while D1
+// is set the driver hides the missile.
+template <unsigned N>
+void WriteResmp(uint8_t* space, unsigned reg, uint8_t value) {
+    using S = Side<N>;
+    space[reg] = value;
+    if ((value & 0x02) == 0) Tia.position[S::missile] = Tia.position[S::player] + 4;
+}
+
+void WriteHmove(uint8_t*, unsigned, uint8_t) {
+    for (std::size_t k = 0; k < Tia.position.size(); ++k) {
+        int32_t p = Tia.position[k] + Tia.motion[k];
+        if (p < 0) {
+            p += 160;
+        } else if (p >= 160) {
+            p -= 160;
+        }
+        Tia.position[k] = p;
+    }
+}
+
+void WriteHmclr(uint8_t* space, unsigned, uint8_t) {
+    std::fill(space + HMP0, space + HMBL + 1, uint8_t{0});
+    Tia.motion.fill(0);
+}
+
+void WriteCxclr(uint8_t* space, unsigned, uint8_t) {
+    Tia.collisionWord = 0;
+    std::fill(space + CXM0P, space + CXPPMM + 1, uint8_t{0});
+}
+
 }  // namespace
 
-TiaState Tia;
-const PriorityTable PriorityNormal{};
-const PriorityTable PriorityPlayfieldFirst{};
-const std::array<uint16_t, 64> CollisionPairs{};
-LineBuffers Line;
-CopySchedule Copies;
-
-const WriteHandler TiaWrite[kTiaWriteSlots] = {
-    Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore,
-    Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore,
-    Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore,
-    Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore, Ignore};
-const ReadHandler TiaRead[16] = {ReadNothing, ReadNothing, ReadNothing, ReadNothing,
-                                 ReadNothing, ReadNothing, ReadNothing, ReadNothing,
-                                 ReadNothing, ReadNothing, ReadNothing, ReadNothing,
-                                 ReadNothing, ReadNothing, ReadNothing, ReadNothing};
+constexpr std::array<WriteHandler, kTiaWriteSlots> TiaWrite = [] {
+    std::array<WriteHandler, kTiaWriteSlots> t{};
+    t.fill(&DoNothing);  // 2Dh-2Fh stay so
+    t[VSYNC] = &WriteVsync;
+    t[VBLANK] = &WriteVblank;
+    t[WSYNC] = &WriteWsync;
+    t[RSYNC] = &WriteRsync;
+    t[NUSIZ0] = &WriteNusiz<0>;
+    t[NUSIZ1] = &WriteNusiz<1>;
+    t[COLUP0] = &WriteColour<&TiaState::player0Colour>;
+    t[COLUP1] = &WriteColour<&TiaState::player1Colour>;
+    t[COLUPF] = &WriteColour<&TiaState::playfieldColour>;
+    t[COLUBK] = &WriteColour<&TiaState::backgroundColour>;
+    t[CTRLPF] = &WriteCtrlpf;
+    t[REFP0] = &KeepImage;
+    t[REFP1] = &KeepImage;
+    t[PF0] = &WritePf0;
+    t[PF1] = &WritePf1;
+    t[PF2] = &WritePf2;
+    t[RESP0] = &WritePosition<Player0>;
+    t[RESP1] = &WritePosition<Player1>;
+    t[RESM0] = &WritePosition<Missile0>;
+    t[RESM1] = &WritePosition<Missile1>;
+    t[RESBL] = &WritePosition<Ball>;
+    t[AUDC0] = &KeepMaskedImage<0x0F>;
+    t[AUDC1] = &KeepMaskedImage<0x0F>;
+    t[AUDF0] = &KeepMaskedImage<0x1F>;
+    t[AUDF1] = &KeepMaskedImage<0x1F>;
+    t[AUDV0] = &KeepMaskedImage<0x0F>;
+    t[AUDV1] = &KeepMaskedImage<0x0F>;
+    t[GRP0] = &WriteGrp0;
+    t[GRP1] = &WriteGrp1;
+    t[ENAM0] = &KeepImage;
+    t[ENAM1] = &KeepImage;
+    t[ENABL] = &KeepImage;
+    t[HMP0] = &WriteMotion<Player0>;
+    t[HMP1] = &WriteMotion<Player1>;
+    t[HMM0] = &WriteMotion<Missile0>;
+    t[HMM1] = &WriteMotion<Missile1>;
+    t[HMBL] = &WriteMotion<Ball>;
+    t[VDELP0] = &KeepImage;
+    t[VDELP1] = &KeepImage;
+    t[VDELBL] = &KeepImage;
+    t[RESMP0] = &WriteResmp<0>;
+    t[RESMP1] = &WriteResmp<1>;
+    t[HMOVE] = &WriteHmove;
+    t[HMCLR] = &WriteHmclr;
+    t[CXCLR] = &WriteCxclr;
+    return t;
+}();
 
 void PowerOnTia() {
     Tia = TiaState{};
+    Line = LineBuffers{};
+    Copies = CopySchedule{};
     PowerOnDriver();
 }
 

@@ -1,0 +1,68 @@
+// What the TIA's register writes and its drawing share, used only by the TIA's own code and tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/tia/tia.h"
+
+namespace vexmor {
+
+// Everything that belongs to player N and its missile, so that the two sides share one template
+// for each register and each drawing operation.
+template <unsigned N>
+struct Side;
+
+template <>
+struct Side<0> {
+    static constexpr TiaRegister GRP = GRP0;
+    static constexpr TiaRegister REFP = REFP0;
+    static constexpr TiaRegister VDELP = VDELP0;
+    static constexpr MovableObject player = Player0;
+    static constexpr MovableObject missile = Missile0;
+    static constexpr CopiedObject playerCopy = CopyPlayer0;
+    static constexpr CopiedObject missileCopy = CopyMissile0;
+    static constexpr ObjectMask playerMask = MaskPlayer0;
+    static constexpr ObjectMask missileMask = MaskMissile0;
+    static constexpr uint8_t TiaState::*colour = &TiaState::player0Colour;
+    static constexpr uint8_t TiaState::*bitWidth = &TiaState::player0BitWidth;
+    static constexpr uint8_t TiaState::*missileWidth = &TiaState::missile0Width;
+    static constexpr int32_t TiaState::*spacing = &TiaState::copySpacing0;
+    static constexpr uint8_t TiaState::*delayedGrp = &TiaState::delayedGrp0;
+    static constexpr std::array<uint8_t, kLineBufferSize> LineBuffers::*layer =
+        &LineBuffers::player0Colours;
+};
+
+template <>
+struct Side<1> {
+    static constexpr TiaRegister GRP = GRP1;
+    static constexpr TiaRegister REFP = REFP1;
+    static constexpr TiaRegister VDELP = VDELP1;
+    static constexpr MovableObject player = Player1;
+    static constexpr MovableObject missile = Missile1;
+    static constexpr CopiedObject playerCopy = CopyPlayer1;
+    static constexpr CopiedObject missileCopy = CopyMissile1;
+    static constexpr ObjectMask playerMask = MaskPlayer1;
+    static constexpr ObjectMask missileMask = MaskMissile1;
+    static constexpr uint8_t TiaState::*colour = &TiaState::player1Colour;
+    static constexpr uint8_t TiaState::*bitWidth = &TiaState::player1BitWidth;
+    static constexpr uint8_t TiaState::*missileWidth = &TiaState::missile1Width;
+    static constexpr int32_t TiaState::*spacing = &TiaState::copySpacing1;
+    static constexpr uint8_t TiaState::*delayedGrp = &TiaState::delayedGrp1;
+    static constexpr std::array<uint8_t, kLineBufferSize> LineBuffers::*layer =
+        &LineBuffers::player1Colours;
+};
+
+// The colour layers that a priority table's entry selects.
+inline constexpr uint8_t kLayerBackground = 0;
+inline constexpr uint8_t kLayerPlayfield = 1;  // the same layer as the background
+inline constexpr uint8_t kLayerPlayer1 = 2;
+inline constexpr uint8_t kLayerPlayer0 = 3;
+
+// Where the TIA puts an object relative to the cycle e at which the storing instruction ends:
+// the store takes effect at pixel 3e - 69, and a player starts 6 pixels, a missile or the ball 5
+// pixels, to the right of it.
+inline constexpr int kPlayerPositionOffset = 63;
+inline constexpr int kMissilePositionOffset = 64;
+
+}  // namespace vexmor
