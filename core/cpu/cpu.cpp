@@ -1,5 +1,18 @@
-// Placeholder until the instruction set lands: every opcode is undefined.
+// The 6507's instruction set, built from three ingredients: an instruction's shape (read, store,
+// read-modify-write, register, branch, ...), its addressing mode and its operation. Every
+// handler is one instantiation of a shape, listed once in the opcode map below together with
+// its base cycles; the map fills both the handler table and the cycle table, so the two cannot
+// disagree.
+//
+// The handlers are plain functions: ExecuteInstruction makes one indirect call per instruction,
+// and everything below it (addressing, operation, flags) is inlined into that one function.
 #include "core/cpu/cpu.h"
+
+#include <array>
+
+#include "core/cpu/addressing.h"
+#include "core/cpu/operations.h"
+#include "core/machine/bus.h"
 
 namespace vexmor {
 
@@ -7,12 +20,384 @@ int32_t InstructionCycles = 0;
 
 void UndefinedOpcode(uint8_t*, unsigned) { InstructionStatus = StatusBadOpcode; }
 
-const std::array<OpcodeHandler, 256> OpcodeHandlerTable = [] {
+namespace cpu {
+namespace {
+
+// Sequential advance keeps all 16 bits of PC; only its uses reduce it to 13.
+template <unsigned Bytes>
+void Advance() {
+    Cpu.PC = static_cast<uint16_t>(Cpu.PC + Bytes);
+}
+
+// ---- The stack: page zero of the array, indexed by S, growing downwards ----
+
+void Push(uint8_t* space, uint8_t value) {
+    space[Cpu.S] = value;
+    Cpu.S = Byte(Cpu.S - 1u);
+}
+
+uint8_t Pull(const uint8_t* space) {
+    Cpu.S = Byte(Cpu.S + 1u);
+    return space[Cpu.S];
+}
+
+// ---- Shapes ----
+
+template <Mode M, void (*Operation)(uint8_t), Path P = Path::None>
+void Read(uint8_t* space, unsigned a) {
+    static_assert((M == Mode::Immediate) == (P == Path::None));
+    static_assert(P != Path::DirectPointer || HasPointer(M));
+    if constexpr (M == Mode::Immediate) {
+        Operation(OperandByte(space, a, 1));
+    } else {
+        Operation(ReadData<M, P>(space, EffectiveAddress<M, P, Access::Read>(space, a)));
+    }
+    Advance<Length(M)>();
+}
+
+template <Mode M, Register R, Path P>
+void Store(uint8_t* space, unsigned a) {
+    static_assert(P == Path::Bus || (P == Path::DirectPointer && HasPointer(M)));
+    WriteData<M, P>(space, EffectiveAddress<M, P, Access::Store>(space, a), Cpu.*R);
+    Advance<Length(M)>();
+}
+
+// Changed in place in the array, or (Path::Bus) one bus read and then one bus write.
+template <Mode M, uint8_t (*Operation)(uint8_t), Path P>
+void Modify(uint8_t* space, unsigned a) {
+    static_assert(P == Path::Direct || P == Path::Bus);
+    const unsigned address = EffectiveAddress<M, P, Access::Modify>(space, a);
+    WriteData<M, P>(space, address, Operation(ReadData<M, P>(space, address)));
+    Advance<Length(M)>();
+}
+
+template <Register R, uint8_t (*Operation)(uint8_t)>
+void OnRegister(uint8_t*, unsigned) {
+    Cpu.*R = Operation(Cpu.*R);
+    Advance<1>();
+}
+
+template <uint8_t (*Operation)(uint8_t)>
+void OnAccumulator(uint8_t* space, unsigned a) {
+    OnRegister<RegA, Operation>(space, a);
+}
+
+// TXS alone leaves the flags alone.
+template <Register From, Register To>
+void Transfer(uint8_t*, unsigned) {
+    Cpu.*To = Cpu.*From;
+    if constexpr (To != RegS) SetNZ(Cpu.*To);
+    Advance<1>();
+}
+
+template <uint8_t Flag>
+void ClearFlag(uint8_t*, unsigned) {
+    SetFlagTo(Flag, false);
+    Advance<1>();
+}
+
+template <uint8_t Flag>
+void SetFlag(uint8_t*, unsigned) {
+    SetFlagTo(Flag, true);
+    Advance<1>();
+}
+
+// One-byte instructions that work on the stack.
+template <void (*Operation)(uint8_t*)>
+void OnStack(uint8_t* space, unsigned) {
+    Operation(space);
+    Advance<1>();
+}
+
+// NOP, and 83h, which skips the byte after it without reading it.
+template <unsigned Bytes>
+void NoOperation(uint8_t*, unsigned) {
+    Advance<Bytes>();
+}
+
+// ---- Branches and jumps ----
+
+// The target is computed from the 13-bit address of the next instruction and stored as it
+// comes out, bits 13-15 included; the page test compares the same two unreduced values.
+void TakeBranch(uint8_t* space, unsigned a) {
+    ++InstructionCycles;
+    const unsigned next = a + 2;
+    const auto offset = static_cast<unsigned>(static_cast<int8_t>(OperandByte(space, a, 1)));
+    const unsigned target = (next + offset) & 0xFFFF;
+    if ((target >> 8) != (next >> 8)) ++InstructionCycles;
+    Cpu.PC = static_cast<uint16_t>(target);
+}
+
+template <uint8_t Flag, bool Expected>
+void Branch(uint8_t* space, unsigned a) {
+    if (FlagIsSet(Flag) == Expected) {
+        TakeBranch(space, a);
+    } else {
+        Advance<2>();
+    }
+}
+
+template <Mode M>
+void Jump(uint8_t* space, unsigned a) {
+    Cpu.PC = static_cast<uint16_t>(EffectiveAddress<M, Path::Direct, Access::Jump>(space, a));
+}
+
+// Pushes the address of its own last byte; RTS adds the 1.
+void JumpToSubroutine(uint8_t* space, unsigned a) {
+    const unsigned target = OperandWord(space, a) & kAddressMask;
+    const unsigned last = a + 2;
+    Push(space, Byte(last >> 8));
+    Push(space, Byte(last));
+    Cpu.PC = static_cast<uint16_t>(target);
+}
+
+void ReturnFromSubroutine(uint8_t* space, unsigned) {
+    const unsigned low = Pull(space);
+    const unsigned high = Pull(space);
+    Cpu.PC = static_cast<uint16_t>(((high << 8 | low) + 1) & kAddressMask);
+}
+
+void ReturnFromInterrupt(uint8_t* space, unsigned) {
+    LoadStatus(Pull(space));
+    const unsigned low = Pull(space);
+    const unsigned high = Pull(space);
+    Cpu.PC = static_cast<uint16_t>((high << 8 | low) & kAddressMask);
+}
+
+// BRK pushes the opcode's address plus 2 and P exactly as it stands; B is set only afterwards,
+// so RTI brings back the P of before the BRK. The vector is stored as read, unreduced.
+void Break(uint8_t* space, unsigned a) {
+    const unsigned resume = a + 2;
+    Push(space, Byte(resume >> 8));
+    Push(space, Byte(resume));
+    Push(space, Cpu.P);
+    SetFlagTo(FlagB, true);
+    Cpu.PC = static_cast<uint16_t>(space[kBreakVector] | unsigned{space[kBreakVector + 1]} << 8);
+    InstructionStatus = StatusBrk;
+}
+
+// PHA alone pushes through the bus: with S below 80h it stores to a TIA register.
+void PushAccumulator(uint8_t* space) {
+    const uint8_t at = Cpu.S;
+    Cpu.S = Byte(Cpu.S - 1u);
+    BusWriteZeroPage(space, at, Cpu.A);
+}
+
+void PushStatus(uint8_t* space) { Push(space, Cpu.P); }
+
+void PullAccumulator(uint8_t* space) {
+    Cpu.A = Pull(space);
+    SetNZ(Cpu.A);
+}
+
+void PullStatus(uint8_t* space) { LoadStatus(Pull(space)); }
+
+// ---- The opcode map ----
+
+// The base cycles are charged before the body runs, so a register handler reached during the
+// instruction sees the instruction's full count.
+template <uint8_t Cycles, OpcodeHandler Body>
+void Charged(uint8_t* space, unsigned a) {
+    InstructionCycles += Cycles;
+    Body(space, a);
+}
+
+struct OpcodeRow {
+    uint8_t opcode;
+    uint8_t cycles;
+    OpcodeHandler handler;
+};
+
+template <uint8_t Opcode, uint8_t Cycles, OpcodeHandler Body>
+constexpr OpcodeRow Row{Opcode, Cycles, &Charged<Cycles, Body>};
+
+using enum Mode;
+
+// clang-format off
+constexpr OpcodeRow OpcodeMap[] = {
+    Row<0x00, 7, Break>,                                                  // BRK
+    Row<0x01, 6, Read<IndexedIndirect, LogicalOr, Path::Bus>>,            // ORA (zp,X)
+    Row<0x05, 3, Read<ZeroPage, LogicalOr, Path::Bus>>,                   // ORA zp
+    Row<0x06, 5, Modify<ZeroPage, ShiftLeft, Path::Direct>>,              // ASL zp
+    Row<0x08, 3, OnStack<PushStatus>>,                                    // PHP
+    Row<0x09, 2, Read<Immediate, LogicalOr>>,                             // ORA #
+    Row<0x0A, 2, OnAccumulator<ShiftLeft>>,                               // ASL A
+    Row<0x0D, 4, Read<Absolute, LogicalOr, Path::Bus>>,                   // ORA abs
+    Row<0x0E, 6, Modify<Absolute, ShiftLeft, Path::Direct>>,              // ASL abs
+    Row<0x10, 2, Branch<FlagN, false>>,                                   // BPL
+    Row<0x11, 5, Read<IndirectIndexed, LogicalOr, Path::Bus>>,            // ORA (zp),Y
+    Row<0x15, 4, Read<ZeroPageX, LogicalOr, Path::Bus>>,                  // ORA zp,X
+    Row<0x16, 6, Modify<ZeroPageX, ShiftLeft, Path::Direct>>,             // ASL zp,X
+    Row<0x18, 2, ClearFlag<FlagC>>,                                       // CLC
+    Row<0x19, 4, Read<AbsoluteY, LogicalOr, Path::Bus>>,                  // ORA abs,Y
+    Row<0x1D, 4, Read<AbsoluteX, LogicalOr, Path::Bus>>,                  // ORA abs,X
+    Row<0x1E, 7, Modify<AbsoluteX, ShiftLeft, Path::Direct>>,             // ASL abs,X
+    Row<0x20, 6, JumpToSubroutine>,                                       // JSR abs
+    Row<0x21, 6, Read<IndexedIndirect, LogicalAnd, Path::Bus>>,           // AND (zp,X)
+    Row<0x24, 3, Read<ZeroPage, BitTest, Path::Bus>>,                     // BIT zp
+    Row<0x25, 3, Read<ZeroPage, LogicalAnd, Path::Bus>>,                  // AND zp
+    Row<0x26, 5, Modify<ZeroPage, RotateLeft, Path::Direct>>,             // ROL zp
+    Row<0x28, 4, OnStack<PullStatus>>,                                    // PLP
+    Row<0x29, 2, Read<Immediate, LogicalAnd>>,                            // AND #
+    Row<0x2A, 2, OnAccumulator<RotateLeft>>,                              // ROL A
+    Row<0x2C, 4, Read<Absolute, BitTest, Path::Bus>>,                     // BIT abs
+    Row<0x2D, 4, Read<Absolute, LogicalAnd, Path::Bus>>,                  // AND abs
+    Row<0x2E, 6, Modify<Absolute, RotateLeft, Path::Direct>>,             // ROL abs
+    Row<0x30, 2, Branch<FlagN, true>>,                                    // BMI
+    Row<0x31, 5, Read<IndirectIndexed, LogicalAnd, Path::Bus>>,           // AND (zp),Y
+    Row<0x35, 4, Read<ZeroPageX, LogicalAnd, Path::Bus>>,                 // AND zp,X
+    Row<0x36, 6, Modify<ZeroPageX, RotateLeft, Path::Direct>>,            // ROL zp,X
+    Row<0x38, 2, SetFlag<FlagC>>,                                         // SEC
+    Row<0x39, 4, Read<AbsoluteY, LogicalAnd, Path::Bus>>,                 // AND abs,Y
+    Row<0x3D, 4, Read<AbsoluteX, LogicalAnd, Path::Bus>>,                 // AND abs,X
+    Row<0x3E, 7, Modify<AbsoluteX, RotateLeft, Path::Direct>>,            // ROL abs,X
+    Row<0x40, 6, ReturnFromInterrupt>,                                    // RTI
+    Row<0x41, 6, Read<IndexedIndirect, ExclusiveOr, Path::Bus>>,          // EOR (zp,X)
+    Row<0x45, 3, Read<ZeroPage, ExclusiveOr, Path::Bus>>,                 // EOR zp
+    Row<0x46, 5, Modify<ZeroPage, ShiftRight, Path::Direct>>,             // LSR zp
+    Row<0x48, 3, OnStack<PushAccumulator>>,                               // PHA
+    Row<0x49, 2, Read<Immediate, ExclusiveOr>>,                           // EOR #
+    Row<0x4A, 2, OnAccumulator<ShiftRight>>,                              // LSR A
+    Row<0x4C, 3, Jump<Absolute>>,                                         // JMP abs
+    Row<0x4D, 4, Read<Absolute, ExclusiveOr, Path::Bus>>,                 // EOR abs
+    Row<0x4E, 6, Modify<Absolute, ShiftRight, Path::Direct>>,             // LSR abs
+    Row<0x50, 2, Branch<FlagV, false>>,                                   // BVC
+    Row<0x51, 5, Read<IndirectIndexed, ExclusiveOr, Path::Bus>>,          // EOR (zp),Y
+    Row<0x55, 4, Read<ZeroPageX, ExclusiveOr, Path::Bus>>,                // EOR zp,X
+    Row<0x56, 6, Modify<ZeroPageX, ShiftRight, Path::Direct>>,            // LSR zp,X
+    Row<0x58, 2, ClearFlag<FlagI>>,                                       // CLI
+    Row<0x59, 4, Read<AbsoluteY, ExclusiveOr, Path::Bus>>,                // EOR abs,Y
+    Row<0x5D, 4, Read<AbsoluteX, ExclusiveOr, Path::Bus>>,                // EOR abs,X
+    Row<0x5E, 7, Modify<AbsoluteX, ShiftRight, Path::Direct>>,            // LSR abs,X
+    Row<0x60, 6, ReturnFromSubroutine>,                                   // RTS
+    Row<0x61, 6, Read<IndexedIndirect, AddWithCarry, Path::Bus>>,         // ADC (zp,X)
+    Row<0x65, 3, Read<ZeroPage, AddWithCarry, Path::Bus>>,                // ADC zp
+    Row<0x66, 5, Modify<ZeroPage, RotateRight, Path::Direct>>,            // ROR zp
+    Row<0x68, 4, OnStack<PullAccumulator>>,                               // PLA
+    Row<0x69, 2, Read<Immediate, AddWithCarry>>,                          // ADC #
+    Row<0x6A, 2, OnAccumulator<RotateRight>>,                             // ROR A
+    Row<0x6C, 5, Jump<Indirect>>,                                         // JMP (abs)
+    Row<0x6D, 4, Read<Absolute, AddWithCarry, Path::Bus>>,                // ADC abs
+    Row<0x6E, 6, Modify<Absolute, RotateRight, Path::Direct>>,            // ROR abs
+    Row<0x70, 2, Branch<FlagV, true>>,                                    // BVS
+    Row<0x71, 5, Read<IndirectIndexed, AddWithCarry, Path::DirectPointer>>,  // ADC (zp),Y
+    Row<0x75, 4, Read<ZeroPageX, AddWithCarry, Path::Bus>>,               // ADC zp,X
+    Row<0x76, 6, Modify<ZeroPageX, RotateRight, Path::Direct>>,           // ROR zp,X
+    Row<0x78, 2, SetFlag<FlagI>>,                                         // SEI
+    Row<0x79, 4, Read<AbsoluteY, AddWithCarry, Path::Bus>>,               // ADC abs,Y
+    Row<0x7D, 4, Read<AbsoluteX, AddWithCarry, Path::Bus>>,               // ADC abs,X
+    Row<0x7E, 7, Modify<AbsoluteX, RotateRight, Path::Bus>>,              // ROR abs,X
+    Row<0x81, 6, Store<IndexedIndirect, RegA, Path::DirectPointer>>,      // STA (zp,X)
+    Row<0x83, 6, NoOperation<2>>,                                         // two-byte no-op
+    Row<0x84, 3, Store<ZeroPage, RegY, Path::Bus>>,                       // STY zp
+    Row<0x85, 3, Store<ZeroPage, RegA, Path::Bus>>,                       // STA zp
+    Row<0x86, 3, Store<ZeroPage, RegX, Path::Bus>>,                       // STX zp
+    Row<0x88, 2, OnRegister<RegY, Decrement>>,                            // DEY
+    Row<0x8A, 2, Transfer<RegX, RegA>>,                                   // TXA
+    Row<0x8C, 4, Store<Absolute, RegY, Path::Bus>>,                       // STY abs
+    Row<0x8D, 4, Store<Absolute, RegA, Path::Bus>>,                       // STA abs
+    Row<0x8E, 4, Store<Absolute, RegX, Path::Bus>>,                       // STX abs
+    Row<0x90, 2, Branch<FlagC, false>>,                                   // BCC
+    Row<0x91, 6, Store<IndirectIndexed, RegA, Path::DirectPointer>>,      // STA (zp),Y
+    Row<0x94, 4, Store<ZeroPageX, RegY, Path::Bus>>,                      // STY zp,X
+    Row<0x95, 4, Store<ZeroPageX, RegA, Path::Bus>>,                      // STA zp,X
+    Row<0x96, 4, Store<ZeroPageY, RegX, Path::Bus>>,                      // STX zp,Y
+    Row<0x98, 2, Transfer<RegY, RegA>>,                                   // TYA
+    Row<0x99, 5, Store<AbsoluteY, RegA, Path::Bus>>,                      // STA abs,Y
+    Row<0x9A, 2, Transfer<RegX, RegS>>,                                   // TXS
+    Row<0x9D, 5, Store<AbsoluteX, RegA, Path::Bus>>,                      // STA abs,X
+    Row<0xA0, 2, Read<Immediate, Load<RegY>>>,                            // LDY #
+    Row<0xA1, 6, Read<IndexedIndirect, Load<RegA>, Path::Bus>>,           // LDA (zp,X)
+    Row<0xA2, 2, Read<Immediate, Load<RegX>>>,                            // LDX #
+    Row<0xA4, 3, Read<ZeroPage, Load<RegY>, Path::Bus>>,                  // LDY zp
+    Row<0xA5, 3, Read<ZeroPage, Load<RegA>, Path::Bus>>,                  // LDA zp
+    Row<0xA6, 3, Read<ZeroPage, Load<RegX>, Path::Bus>>,                  // LDX zp
+    Row<0xA8, 2, Transfer<RegA, RegY>>,                                   // TAY
+    Row<0xA9, 2, Read<Immediate, Load<RegA>>>,                            // LDA #
+    Row<0xAA, 2, Transfer<RegA, RegX>>,                                   // TAX
+    Row<0xAC, 4, Read<Absolute, Load<RegY>, Path::Bus>>,                  // LDY abs
+    Row<0xAD, 4, Read<Absolute, Load<RegA>, Path::Bus>>,                  // LDA abs
+    Row<0xAE, 4, Read<Absolute, Load<RegX>, Path::Bus>>,                  // LDX abs
+    Row<0xB0, 2, Branch<FlagC, true>>,                                    // BCS
+    Row<0xB1, 5, Read<IndirectIndexed, Load<RegA>, Path::Bus>>,           // LDA (zp),Y
+    Row<0xB4, 4, Read<ZeroPageX, Load<RegY>, Path::Bus>>,                 // LDY zp,X
+    Row<0xB5, 4, Read<ZeroPageX, Load<RegA>, Path::Bus>>,                 // LDA zp,X
+    Row<0xB6, 4, Read<ZeroPageY, Load<RegX>, Path::Bus>>,                 // LDX zp,Y
+    Row<0xB8, 2, ClearFlag<FlagV>>,                                       // CLV
+    Row<0xB9, 4, Read<AbsoluteY, Load<RegA>, Path::Bus>>,                 // LDA abs,Y
+    Row<0xBA, 2, Transfer<RegS, RegX>>,                                   // TSX
+    Row<0xBC, 4, Read<AbsoluteX, Load<RegY>, Path::Bus>>,                 // LDY abs,X
+    Row<0xBD, 4, Read<AbsoluteX, Load<RegA>, Path::Bus>>,                 // LDA abs,X
+    Row<0xBE, 4, Read<AbsoluteY, Load<RegX>, Path::Bus>>,                 // LDX abs,Y
+    Row<0xC0, 2, Read<Immediate, Compare<RegY>>>,                         // CPY #
+    Row<0xC1, 6, Read<IndexedIndirect, Compare<RegA>, Path::Bus>>,        // CMP (zp,X)
+    Row<0xC4, 3, Read<ZeroPage, Compare<RegY>, Path::Direct>>,            // CPY zp
+    Row<0xC5, 3, Read<ZeroPage, Compare<RegA>, Path::Bus>>,               // CMP zp
+    Row<0xC6, 5, Modify<ZeroPage, Decrement, Path::Direct>>,              // DEC zp
+    Row<0xC8, 2, OnRegister<RegY, Increment>>,                            // INY
+    Row<0xC9, 2, Read<Immediate, Compare<RegA>>>,                         // CMP #
+    Row<0xCA, 2, OnRegister<RegX, Decrement>>,                            // DEX
+    Row<0xCC, 4, Read<Absolute, Compare<RegY>, Path::Direct>>,            // CPY abs
+    Row<0xCD, 4, Read<Absolute, Compare<RegA>, Path::Bus>>,               // CMP abs
+    Row<0xCE, 6, Modify<Absolute, Decrement, Path::Direct>>,              // DEC abs
+    Row<0xD0, 2, Branch<FlagZ, false>>,                                   // BNE
+    Row<0xD1, 5, Read<IndirectIndexed, Compare<RegA>, Path::Bus>>,        // CMP (zp),Y
+    Row<0xD5, 4, Read<ZeroPageX, Compare<RegA>, Path::Bus>>,              // CMP zp,X
+    Row<0xD6, 6, Modify<ZeroPageX, Decrement, Path::Direct>>,             // DEC zp,X
+    Row<0xD8, 2, ClearFlag<FlagD>>,                                       // CLD
+    Row<0xD9, 4, Read<AbsoluteY, Compare<RegA>, Path::Bus>>,              // CMP abs,Y
+    Row<0xDD, 4, Read<AbsoluteX, Compare<RegA>, Path::Bus>>,              // CMP abs,X
+    Row<0xDE, 7, Modify<AbsoluteX, Decrement, Path::Direct>>,             // DEC abs,X
+    Row<0xE0, 2, Read<Immediate, Compare<RegX>>>,                         // CPX #
+    Row<0xE1, 6, Read<IndexedIndirect, SubtractWithBorrow, Path::Bus>>,   // SBC (zp,X)
+    Row<0xE4, 3, Read<ZeroPage, Compare<RegX>, Path::Direct>>,            // CPX zp
+    Row<0xE5, 3, Read<ZeroPage, SubtractWithBorrow, Path::Bus>>,          // SBC zp
+    Row<0xE6, 5, Modify<ZeroPage, Increment, Path::Direct>>,              // INC zp
+    Row<0xE8, 2, OnRegister<RegX, Increment>>,                            // INX
+    Row<0xE9, 2, Read<Immediate, SubtractWithBorrow>>,                    // SBC #
+    Row<0xEA, 2, NoOperation<1>>,                                         // NOP
+    Row<0xEC, 4, Read<Absolute, Compare<RegX>, Path::Direct>>,            // CPX abs
+    Row<0xED, 4, Read<Absolute, SubtractWithBorrow, Path::Bus>>,          // SBC abs
+    Row<0xEE, 6, Modify<Absolute, Increment, Path::Direct>>,              // INC abs
+    Row<0xF0, 2, Branch<FlagZ, true>>,                                    // BEQ
+    Row<0xF1, 5, Read<IndirectIndexed, SubtractWithBorrow, Path::Bus>>,   // SBC (zp),Y
+    Row<0xF5, 4, Read<ZeroPageX, SubtractWithBorrow, Path::Bus>>,         // SBC zp,X
+    Row<0xF6, 6, Modify<ZeroPageX, Increment, Path::Direct>>,             // INC zp,X
+    Row<0xF8, 2, SetFlag<FlagD>>,                                         // SED
+    Row<0xF9, 4, Read<AbsoluteY, SubtractWithBorrow, Path::Bus>>,         // SBC abs,Y
+    Row<0xFD, 4, Read<AbsoluteX, SubtractWithBorrow, Path::Bus>>,         // SBC abs,X
+    Row<0xFE, 7, Modify<AbsoluteX, Increment, Path::Direct>>,             // INC abs,X
+};
+// clang-format on
+
+// Listed in strictly rising order, so no opcode appears twice.
+constexpr bool InOpcodeOrder() {
+    for (std::size_t i = 1; i < std::size(OpcodeMap); ++i) {
+        if (OpcodeMap[i - 1].opcode >= OpcodeMap[i].opcode) return false;
+    }
+    return true;
+}
+
+static_assert(std::size(OpcodeMap) == 152, "151 documented opcodes and 83h");
+static_assert(InOpcodeOrder(), "the map is in opcode order, each opcode once");
+
+}  // namespace
+}  // namespace cpu
+
+constexpr std::array<OpcodeHandler, 256> OpcodeHandlerTable = [] {
     std::array<OpcodeHandler, 256> table{};
     table.fill(&UndefinedOpcode);
+    for (const cpu::OpcodeRow& row : cpu::OpcodeMap) table[row.opcode] = row.handler;
     return table;
 }();
-const std::array<uint8_t, 256> BaseCycleTable{};
+
+constexpr std::array<uint8_t, 256> BaseCycleTable = [] {
+    std::array<uint8_t, 256> table{};
+    for (const cpu::OpcodeRow& row : cpu::OpcodeMap) table[row.opcode] = row.cycles;
+    return table;
+}();
+
+static_assert(BaseCycleTable[0x83] == 6, "the two-byte no-op charges 6 cycles");
 
 void PowerOnCpu() {
     Cpu = CpuRegisters{};

@@ -1,0 +1,21 @@
+// Runs instructions placed straight into the address space, one at a time.
+#pragma once
+
+#include <vector>
+
+#include "core/cpu/cpu.h"
+#include "tests/support/test_support.h"
+
+namespace vexmor::test {
+
+class CpuTest : public MachineTest {
+  protected:
+    // Puts the bytes at `at`, points PC there and executes one instruction.
+    static RunStatus RunAt(unsigned at, const std::vector<uint8_t>& bytes) {
+        Cpu.PC = static_cast<uint16_t>(at);
+        for (const uint8_t byte : bytes) AddressSpace[at++ & kAddressMask] = byte;
+        return ExecuteInstruction(AddressSpace);
+    }
+};
+
+}  // namespace vexmor::test
