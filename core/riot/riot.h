@@ -17,10 +17,10 @@ using TimerStep = void (*)(unsigned k);
 
 // The interval is held as the step routine itself, so advancing never tests it.
 struct RiotTimer {
-    uint8_t count = 0;       // read as INTIM
-    int16_t prescaler = 0;   // cycles left in the current interval step
-    TimerStep step;          // one-cycle or prescaled step of the interval in force
-    bool wrapped = false;    // the count has passed below zero since the last timer write
+    uint8_t count = 0;      // read as INTIM
+    int16_t prescaler = 0;  // cycles left in the current interval step
+    TimerStep step;         // one-cycle or prescaled step of the interval in force
+    bool wrapped = false;   // the count has passed below zero since the last timer write
 };
 extern RiotTimer Timer;
 
@@ -30,7 +30,8 @@ void AdvanceTimer(uint8_t n);
 // Cycles per count of the interval in force: 1, 8, 64 or 1024.
 unsigned TimerInterval();
 
-// Sets the interval in force (1, 8, 64 or 1024) without touching anything else; for reset.
+// Sets the interval in force (1, 8, 64 or 1024; any other value gives 1024) without touching
+// anything else; for reset.
 void SetTimerInterval(unsigned interval);
 
 // Puts the timer back to its program-start values.
