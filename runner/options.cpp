@@ -12,7 +12,11 @@ namespace {
 // A problem with one argument, fit for "vexmor-run: <problem>".
 using Problem = std::optional<std::string>;
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted.append(text).push_back('\'');
+    return quoted;
+}
 
 // A decimal number of digits only (no sign, no spaces), first..last inclusive.
 Problem ParseDecimal(std::string_view text, uint32_t first, uint32_t last, std::string_view what,

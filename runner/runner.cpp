@@ -146,7 +146,7 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
     int exitStatus = kExitOk;
-    if (statuses.back() == StatusBadOpcode) {
+    if (!statuses.empty() && statuses.back() == StatusBadOpcode) {
         err << "Bad opcode @:" << FourHexDigits(Cpu.PC) << '\n';
         exitStatus = kExitBadOpcode;
     }
