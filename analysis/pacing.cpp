@@ -1,0 +1,30 @@
+#include "analysis/pacing.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace vexmor {
+
+double CountAsDouble(uint64_t count) {
+    return static_cast<double>(static_cast<uint32_t>(count >> 32)) * 4294967296.0 +
+           static_cast<double>(static_cast<uint32_t>(count));
+}
+
+uint32_t TicksPerFrame(double ticksPerSecond, double frameRate) {
+    const double ticks = ticksPerSecond / frameRate;
+    if (!(ticks > 0.0)) return 0;
+    constexpr double longest = std::numeric_limits<uint32_t>::max();
+    return ticks >= longest ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(ticks);
+}
+
+std::string FrameRateText(double frameRate) {
+    return "Frame Rate: " + std::to_string(static_cast<long long>(frameRate)) + " FPS";
+}
+
+std::string BadOpcodeText(uint16_t pc) {
+    char text[24];
+    std::snprintf(text, sizeof text, "Bad opcode @:%04X", static_cast<unsigned>(pc));
+    return text;
+}
+
+}  // namespace vexmor

@@ -1,0 +1,108 @@
+#include "analysis/pacing.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <limits>
+#include <vector>
+
+namespace vexmor {
+namespace {
+
+// A counter that runs at `rate` ticks a second and moves on by `step` ticks at every reading of
+// either clock, as a busy-polled clock would.
+struct VirtualClock {
+    uint64_t ticks = 0;
+    uint64_t step = 1000;
+    uint64_t rate = 60'000'000;
+    int reads = 0;
+    uint64_t Counter() {
+        ++reads;
+        return ticks += step;
+    }
+    std::time_t Seconds() { return static_cast<std::time_t>((ticks += step) / rate); }
+};
+
+TEST(PacingTest, CalibrationCountsTheTicksOfOneSecond) {
+    for (uint64_t start : {uint64_t{0}, uint64_t{59'999'500}, uint64_t{0xFFFF'FFFF'0000'0000}}) {
+        SCOPED_TRACE(start);
+        VirtualClock clock;
+        clock.ticks = start - start % clock.step;
+        FrameTimerCounts timer;
+        const double ticks = CalibrateTicksPerSecond(
+            timer, [&] { return clock.Seconds(); }, [&] { return clock.Counter(); });
+        EXPECT_NEAR(ticks, 60'000'000.0, 2.0 * static_cast<double>(clock.step));
+        EXPECT_EQ(timer.start, static_cast<uint64_t>(ticks)) << "the elapsed count is kept";
+        EXPECT_EQ(clock.reads, 2);
+    }
+}
+
+TEST(PacingTest, CountAsDoubleJoinsBothHalves) {
+    EXPECT_EQ(CountAsDouble(0), 0.0);
+    EXPECT_EQ(CountAsDouble(0xFFFF'FFFF), 4294967295.0);
+    EXPECT_EQ(CountAsDouble(0x3'0000'0002), 3.0 * 4294967296.0 + 2.0);
+}
+
+TEST(PacingTest, TicksPerFrameIsTruncated) {
+    struct Case {
+        double ticksPerSecond;
+        double frameRate;
+        uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {60'000'000.0, 60.0, 1'000'000},
+        {1000.0, 3.0, 333},
+        {2'999'999'999.0, 6.0, 499'999'999},
+        {3'000'000'000.0, 151.0, 19'867'549},
+        {1e11, 6.0, std::numeric_limits<uint32_t>::max()},
+        {0.0, 60.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticksPerSecond);
+        EXPECT_EQ(TicksPerFrame(c.ticksPerSecond, c.frameRate), c.expected);
+    }
+}
+
+TEST(PacingTest, WaitEndsOnTheFirstReadingPastTheSlot) {
+    struct Case {
+        const char* name;
+        uint64_t slotStart;
+        uint64_t firstReading;
+        uint64_t step;
+        int expectedReads;
+    };
+    const std::vector<Case> cases = {
+        {"waits out the slot", 0, 100, 100, 10},
+        {"a late pass does not wait", 0, 5000, 100, 1},
+        {"the count crosses 2^32", 0xFFFF'FF00, 0x1'0000'0000, 0x40, 1 + 12},
+        // Only the low 32 bits of the elapsed count are compared: 2^32 + 5 ticks is still early.
+        {"2^32 ticks look like none", 0, 0x1'0000'0005, 100, 1 + 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameTimerCounts timer{c.slotStart, 0};
+        uint64_t next = c.firstReading;
+        int reads = 0;
+        WaitForFrameSlot(timer, 1000, [&] {
+            ++reads;
+            const uint64_t reading = next;
+            next += c.step;
+            return reading;
+        });
+        EXPECT_EQ(reads, c.expectedReads);
+        EXPECT_EQ(timer.start, timer.end - c.slotStart);
+        EXPECT_GE(static_cast<uint32_t>(timer.start), 1000u);
+    }
+}
+
+TEST(PacingTest, Texts) {
+    EXPECT_EQ(FrameRateText(60.0), "Frame Rate: 60 FPS");
+    EXPECT_EQ(FrameRateText(62.0), "Frame Rate: 62 FPS");
+    EXPECT_EQ(FrameRateText(151.9), "Frame Rate: 151 FPS");
+    EXPECT_EQ(BadOpcodeText(0x1234), "Bad opcode @:1234");
+    EXPECT_EQ(BadOpcodeText(0x00AB), "Bad opcode @:00AB");
+    EXPECT_EQ(BadOpcodeText(0xF234), "Bad opcode @:F234");
+}
+
+}  // namespace
+}  // namespace vexmor

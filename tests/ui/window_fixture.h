@@ -1,0 +1,93 @@
+// A main window for tests: the machine and the front end at their program-start values, a
+// counter and a seconds clock that the test drives, the dialogs answered without a person, and
+// functions that load, click, move the mouse and press keys as a user would.
+#pragma once
+
+#include <QEvent>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "core/machine/machine.h"
+#include "ui/about2.h"
+#include "ui/mainwindow.h"
+
+namespace vexmor::test {
+
+// A counter of `rate` ticks a second that moves on by `step` ticks at every reading of either
+// clock, as a busy-polled clock does; the seconds clock is the counter divided by the rate.
+struct VirtualClock {
+    uint64_t ticks = 0;
+    uint64_t step = 1000;
+    uint64_t rate = 60'000'000;
+    uint64_t counterReads = 0;
+    uint64_t Counter() {
+        ++counterReads;
+        return ticks += step;
+    }
+    std::time_t Seconds() { return static_cast<std::time_t>((ticks += step) / rate); }
+};
+
+// The Open dialog as it was shown.
+struct ShownOpenDialog {
+    QString title;
+    QString filter;
+    QString fileName;
+};
+
+class WindowFixture {
+  public:
+    WindowFixture();
+    ~WindowFixture();
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    TForm1& Form() { return *form_; }
+    TAboutBox& About() { return *about_; }
+
+    VirtualClock clock;
+    // Every modal message, in the order shown.
+    QStringList messages;
+    // What the Open dialog answers, one entry per showing: a file name, or an empty string for
+    // Cancel. With no answer left it cancels.
+    std::deque<QString> openAnswers;
+    std::vector<ShownOpenDialog> openDialogs;
+    // Runs each time the window processes its pending messages, after they were handled: once
+    // per pass of the Run loop, once per Step.
+    std::function<void()> onMessages;
+
+    // File, Load with a test cartridge chosen in the dialog.
+    void Load(std::string_view stem);
+    // Run, ended by Esc once the frame counter has reached `frames`.
+    void RunFrames(int32_t frames);
+    void ClickPicture(int x, int y, Qt::MouseButton button = Qt::LeftButton);
+    void MoveOverPicture(int x, int y);
+    void MoveOverWindow(int x, int y);
+    // A key event as the keyboard sends it: to the window, which hands it to the focused control.
+    void Key(QEvent::Type type, Qt::Key key, bool autoRepeat = false, quint32 nativeScanCode = 0,
+             quint32 nativeVirtualKey = 0);
+    void Tap(Qt::Key key);
+    // Palette index of picture pixel (x, y) of the frame bitmap.
+    uint8_t FramePixel(int x, int y) const;
+    // The first picture pixel on rows first..last (in order) whose palette index is `colour`;
+    // (-1, -1) if none.
+    QPoint FindInFrame(uint8_t colour, int firstRow, int lastRow) const;
+    // The 83 lines the dump shows.
+    QStringList MemoLines() const;
+    // Saves the window as a PNG under the test output folder and returns its path.
+    QString SaveWindow(const QString& name);
+
+  private:
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TAboutBox> about_;
+};
+
+// The built image of tests/carts/<stem>.asm.
+QString CartridgePath(std::string_view stem);
+
+}  // namespace vexmor::test
