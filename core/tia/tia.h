@@ -12,6 +12,7 @@ namespace vexmor {
 
 // The TIA's registers by their hardware names; the write registers are numbered by A5-A0, the
 // read registers by 30h plus A3-A0.
+// clang-format off
 enum TiaRegister : uint8_t {
     VSYNC = 0x00, VBLANK, WSYNC, RSYNC, NUSIZ0, NUSIZ1, COLUP0, COLUP1,
     COLUPF, COLUBK, CTRLPF, REFP0, REFP1, PF0, PF1, PF2,
@@ -22,6 +23,7 @@ enum TiaRegister : uint8_t {
     CXM0P = 0x30, CXM1P, CXP0FB, CXP1FB, CXM0FB, CXM1FB, CXBLPF, CXPPMM,
     INPT0 = 0x38, INPT1, INPT2, INPT3, INPT4, INPT5,
 };
+// clang-format on
 
 // The objects in the order of TiaState::position and TiaState::motion.
 enum MovableObject : uint8_t { Ball = 0, Player0, Missile0, Player1, Missile1 };
