@@ -57,13 +57,13 @@ struct TiaState {
     uint8_t player1BitWidth = 1;
     uint8_t missile0Width = 1;
     uint8_t missile1Width = 1;
-    std::array<uint8_t, 4> copyCount{};   // by CopiedObject; 0 draws like 1
-    int32_t copySpacing0 = 0;              // player 0 and missile 0
-    int32_t copySpacing1 = 0;              // player 1 and missile 1
-    std::array<int32_t, 5> position{};     // by MovableObject; only 0-159 is drawn
-    std::array<int32_t, 5> motion{};       // by MovableObject; -7 to +8
+    std::array<uint8_t, 4> copyCount{};  // by CopiedObject; 0 draws like 1
+    int32_t copySpacing0 = 0;            // player 0 and missile 0
+    int32_t copySpacing1 = 0;            // player 1 and missile 1
+    std::array<int32_t, 5> position{};   // by MovableObject; only 0-159 is drawn
+    std::array<int32_t, 5> motion{};     // by MovableObject; -7 to +8
     std::array<uint8_t, 15> PlayfieldBlocks{};
-    uint8_t playfieldWindow = 0;           // 0 normal, 5 reflected
+    uint8_t playfieldWindow = 0;  // 0 normal, 5 reflected
     bool scoreMode = false;
     const PriorityTable* priorityTable = &PriorityNormal;  // or &PriorityPlayfieldFirst
     uint8_t delayedGrp0 = 0;
