@@ -216,9 +216,9 @@ The dump comes before the JSON when both are asked for. A frame that ends on
 an opcode the processor does not implement ends the run: "Bad opcode @:" and
 its address go to standard error, the outputs asked for are still written.
 
-Exit status: 0 done; 1 the cartridge could not be read or the PNG could not be
-written (also after a bad opcode); 2 bad arguments; 3 a frame ended on a bad
-opcode.
+Exit status: 0 done; 1 the cartridge could not be read or the PNG or the
+results could not be written (also after a bad opcode); 2 bad arguments; 3 a
+frame ended on a bad opcode.
 )";
 }
 

@@ -73,10 +73,22 @@ bool WritePng(const FrameBitmap& bitmap, const std::string& path, std::string& r
     for (int y = 0; y < kPictureHeight; ++y) {
         std::memcpy(image.scanLine(y), bitmap.PictureRow(y), kPictureWidth);
     }
-    QImageWriter writer(PathName(path), "png");
-    if (writer.write(image)) return true;
-    reason = writer.errorString().toStdString();
-    return false;
+    QFile file(PathName(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        reason = file.errorString().toStdString();
+        return false;
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        reason = writer.errorString().toStdString();
+        return false;
+    }
+    // A full device takes the bytes into the file's buffer and fails only when they go out.
+    if (!file.flush()) {
+        reason = file.errorString().toStdString();
+        return false;
+    }
+    return true;
 }
 
 QJsonDocument StateJson(const std::vector<RunStatus>& statuses, bool probeArmed) {
@@ -173,7 +185,11 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
                    .toJson(QJsonDocument::Indented)
                    .toStdString();
     }
-    out.flush();
+    // Standard output on a full device takes the bytes and fails only when they go out.
+    if (!out.flush()) {
+        err << "vexmor-run: cannot write the results to standard output\n";
+        exitStatus = kExitFileError;
+    }
     return exitStatus;
 }
 

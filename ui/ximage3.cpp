@@ -1,8 +1,8 @@
 #include "ui/ximage3.h"
 
 #include <QFile>
-#include <cstdio>
 
+#include "analysis/palette_file.h"
 #include "ui/platform.h"
 
 namespace vexmor {
@@ -13,24 +13,6 @@ constexpr int kDefaultBitmapCount = 3;
 constexpr std::size_t kUnfilledRowTable = 8;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Reads the palette file a byte at a time into `data`. The first read that meets the end of
-// the file ends the reading, so a short file changes only the bytes it holds and a file that
-// cannot be opened changes none; nothing in the file is checked.
-void ReadPaletteFile(const QString& fileName, std::array<uint8_t, 1024>& data) {
-    std::unique_ptr<std::FILE, FileCloser> file(
-        std::fopen(QFile::encodeName(fileName).constData(), "rb"));
-    if (!file) return;
-    for (uint8_t& byte : data) {
-        const int c = std::fgetc(file.get());
-        if (c == EOF) return;
-        byte = static_cast<uint8_t>(c);
-    }
-}
 
 }  // namespace
 
@@ -71,7 +53,7 @@ void TXImage3::LoadPalette() {
     dialog.FileName = paletteFileName.isEmpty() ? QStringLiteral("color1.pal") : paletteFileName;
     if (!dialog.Execute()) return;
     paletteFileName = dialog.FileName;
-    ReadPaletteFile(paletteFileName, paletteData);
+    ReadPaletteFile(QFile::encodeName(paletteFileName).constData(), paletteData);
 }
 
 void TXImage3::SetFontAngle(platform::Canvas* canvas, int angle) {

@@ -1,0 +1,25 @@
+// The picture control's palette file (*.pal): no header, 1024 bytes, 256 entries of red, green,
+// blue and a spare byte, entry n for palette index n. Read without Qt so that tests and fuzz
+// targets reach the reader on its own.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace vexmor {
+
+using PaletteFileData = std::array<uint8_t, 1024>;
+
+// Reads `file` a byte at a time into data from its first byte on. The first read that meets
+// the end of the file (or a read error) ends the reading, so a short file changes only the
+// bytes it holds; bytes after the 1024th are not read. Nothing in the file is checked. Returns
+// how many bytes were stored.
+std::size_t ReadPaletteBytes(std::FILE* file, PaletteFileData& data);
+
+// Opens `path` for binary reading and reads it as ReadPaletteBytes does; a file that cannot be
+// opened changes nothing and gives 0.
+std::size_t ReadPaletteFile(const char* path, PaletteFileData& data);
+
+}  // namespace vexmor

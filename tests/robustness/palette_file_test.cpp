@@ -1,0 +1,72 @@
+// The palette-file reader given what a user may pick in its Open dialog: no file, a folder, an
+// empty, short, long or endless file. It stores what the file holds, at most 1024 bytes, and
+// leaves the rest of the colour table alone; it reports nothing and never waits on a file.
+#include "analysis/palette_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vexmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint8_t Before(std::size_t i) { return static_cast<uint8_t>(0xFF - i % 251); }
+uint8_t InFile(std::size_t i) { return static_cast<uint8_t>(i * 7); }
+
+class PaletteFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vexmor_palette_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, std::size_t size) {
+        const fs::path path = dir_ / name;
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(InFile(i)));
+        return path.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PaletteFileTest, StoresWhatTheFileHoldsUpToAWholeTable) {
+    struct Case {
+        std::string path;
+        std::size_t stored;
+        bool zeros;  // the file reads as zeros
+    };
+    const Case cases[] = {
+        {(dir_ / "missing.pal").string(), 0, false},
+        {dir_.string(), 0, false},
+        {Write("empty.pal", 0), 0, false},
+        {Write("short.pal", 600), 600, false},
+        {Write("whole.pal", 1024), 1024, false},
+        {Write("long.pal", 5000), 1024, false},
+        {"/dev/zero", 1024, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        PaletteFileData data;
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = Before(i);
+        EXPECT_EQ(ReadPaletteFile(c.path.c_str(), data), c.stored);
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            const uint8_t expected = i >= c.stored ? Before(i) : c.zeros ? 0 : InFile(i);
+            if (data[i] != expected) {
+                ADD_FAILURE() << "byte " << i << " is " << int{data[i]} << ", not "
+                              << int{expected};
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vexmor
