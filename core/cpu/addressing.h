@@ -132,7 +132,7 @@ template <Mode M, Path P>
 template <Mode M, Path P>
 [[gnu::always_inline]] inline void WriteData(uint8_t* space, unsigned address, uint8_t value) {
     if constexpr (P == Path::Direct) {
-        space[address] = value;
+        StoreDirect(space, address, value);
     } else if constexpr (InPageZero(M)) {
         BusWriteZeroPage(space, address, value);
     } else {

@@ -32,7 +32,7 @@ void Advance() {
 // ---- The stack: page zero of the array, indexed by S, growing downwards ----
 
 void Push(uint8_t* space, uint8_t value) {
-    space[Cpu.S] = value;
+    StoreDirect(space, Cpu.S, value);
     Cpu.S = Byte(Cpu.S - 1u);
 }
 

@@ -29,6 +29,32 @@ extern const std::array<ReadHandler, 16> TiaRead;                // registers 30
 extern const std::array<WriteHandler, 32> RiotWrite;             // slots by A4-A0
 extern const std::array<ReadHandler, 8> RiotRead;                // slots by A2-A0
 
+// ---- The picture kept up with the beam ----
+//
+// The frame driver draws the visible part of a line lazily, a span of pixels at a time: the
+// pixels before the beam are drawn only when something is about to change what they show or to
+// look at what they made. Everything that can do so calls CatchUpWithBeam first: the handlers of
+// the TIA registers that the drawing reads or that hold the collision latches, and a store that
+// bypasses the bus into the array's TIA register images (the processor's direct paths and its
+// stack), which the drawing reads too. Outside the visible part of a line BeamPixel is 0, so
+// nothing is drawn.
+extern int32_t BeamPixel;    // the pixel at which the instruction being executed acts
+extern int32_t PixelsDrawn;  // pixels 0 to PixelsDrawn - 1 of the line are drawn
+void DrawUpToBeam();         // the frame driver's
+
+inline void CatchUpWithBeam() {
+    if (PixelsDrawn < BeamPixel) DrawUpToBeam();
+}
+
+// The TIA write-register images 00h-2Ch and the three unused slots after them.
+inline constexpr unsigned kTiaImagesEnd = 0x30;
+
+// A store straight into the array, without a register handler.
+inline void StoreDirect(uint8_t* space, unsigned address, uint8_t value) {
+    if (address < kTiaImagesEnd) CatchUpWithBeam();
+    space[address] = value;
+}
+
 // The page-zero step: an address in 00h-FFh is RAM with A7 set, else a TIA register.
 inline void BusWriteZeroPage(uint8_t* space, unsigned address, uint8_t value) {
     const unsigned a = address & 0xFF;

@@ -4,21 +4,33 @@
 // pixels, three colour clocks per cycle. Each instruction is executed whole at the pixel where
 // it ends, 3e - 69 for an instruction ending at cycle e of the line, so that its register
 // writes take effect at their place in the picture; an instruction ending before cycle 23 runs
-// in the horizontal blank. Between instructions the walk over the line draws the playfield four
-// pixels at a time, each movable object whole at its start pixel, serves the beam probe, and
-// resolves every pixel's collisions and colour.
-#include <algorithm>
+// in the horizontal blank. Between instructions the beam draws the playfield four pixels at a
+// time, each movable object whole at its start pixel, serves the beam probe, and resolves every
+// pixel's collisions and colour.
+//
+// The pixels are not drawn one by one as the beam passes them but in spans, when something
+// needs them: a store to a TIA register that the drawing reads, a read of a collision latch, a
+// store into the array's register images (see CatchUpWithBeam in bus.h), the beam probe's
+// pixel (its snapshot must show page zero as it stood there), a frame that ends in the middle
+// of the line, and the end of the line. Until then nothing that the drawing reads can have
+// changed, so a span drawn late is drawn as the walk would have drawn it pixel by pixel, and an
+// instruction that leaves the TIA alone costs the beam nothing.
+#include <array>
 #include <cstring>
 
 #include "core/cpu/cpu.h"
+#include "core/machine/bus.h"
 #include "core/riot/riot.h"
 #include "core/tia/tia.h"
+#include "core/tia/tia_internal.h"
 
 namespace vexmor {
 
 int32_t BeamLine = 0;
 int32_t NextInstructionPixel = 0;
 bool WsyncHalt = false;
+int32_t BeamPixel = 0;
+int32_t PixelsDrawn = 0;
 
 namespace {
 
@@ -68,17 +80,53 @@ inline void HaltUntilLineEnd() {
     NextInstructionPixel = -1;
 }
 
-// The ball draws from ENABL, or from the copy that the last GRP1 write latched while VDELBL D0
-// is set.
-inline bool BallEnabled(const uint8_t* space) {
-    const uint8_t enable = (space[VDELBL] & 0x01) ? Tia.delayedEnabl : space[ENABL];
-    return (enable & 0x02) != 0;
+// Buffers and rows are cleared by copying these: compilers turn the copy into a few wide
+// stores, where a fill of the same size may become a string instruction that takes longer to
+// start than to clear.
+constexpr std::array<uint8_t, kPictureWidth> kZeros{};
+
+// The line being drawn: its address space, and the probe's pixel in it while the probe waits
+// there (kNoProbePixel otherwise).
+constexpr int32_t kNoProbePixel = kVisiblePixels;
+uint8_t* lineSpace = nullptr;
+int32_t probePixel = kNoProbePixel;
+
+// The pixels from PixelsDrawn up to `end` (at most 160), the probe served on the way: its pixel's
+// mask is complete once the span that holds it is drawn, and page zero is as it stood there.
+void DrawUpTo(int32_t end) {
+    if (probePixel >= PixelsDrawn && probePixel < end) {
+        const int32_t pixel = probePixel;
+        DrawSpan(lineSpace, PixelsDrawn, pixel + 1);
+        Probe.capturedObjects = Line.objectMask[static_cast<std::size_t>(pixel)] & 0x3F;
+        Probe.probeColumn = kProbeDisarmed;
+        std::memcpy(PageZeroMirror, lineSpace, sizeof PageZeroMirror);
+        probePixel = kNoProbePixel;
+        PixelsDrawn = pixel + 1;
+    }
+    DrawSpan(lineSpace, PixelsDrawn, end);
+    PixelsDrawn = end;
 }
 
-inline void CaptureProbe(const uint8_t* space, int i) {
-    Probe.capturedObjects = Line.objectMask[static_cast<std::size_t>(i)] & 0x3F;
-    Probe.probeColumn = kProbeDisarmed;
-    std::memcpy(PageZeroMirror, space, sizeof PageZeroMirror);
+// The walk begins: buffers cleared, copies scheduled from the positions, the probe looked up.
+void StartVisiblePart(uint8_t* space) {
+    // The player layers need no clearing: they are read only where objectMask shows a player
+    // or missile drawn in this line.
+    std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
+    std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
+    Copies.copyStart = {Tia.position[Player0], Tia.position[Missile0], Tia.position[Player1],
+                        Tia.position[Missile1]};
+    Copies.copiesDrawn.fill(0);
+    lineSpace = space;
+    PixelsDrawn = 0;
+    const bool probeHere =
+        Probe.probeLine == BeamLine && Probe.probeColumn >= 0 && Probe.probeColumn < kVisiblePixels;
+    probePixel = probeHere ? Probe.probeColumn : kNoProbePixel;
+}
+
+// The line is drawn up to `end`, and the beam leaves the visible part.
+void FinishVisiblePart(int32_t end) {
+    if (PixelsDrawn < end) DrawUpTo(end);
+    BeamPixel = 0;
 }
 
 // The cycles of the line that a WSYNC halt left unused, for the timer. A line that began past
@@ -116,38 +164,31 @@ RunStatus RunScanLine(uint8_t* space) {
     const RunStatus blankStatus = RunHorizontalBlank(space);
     if (blankStatus & kFrameEndingStatus) return blankStatus;
 
-    // The player layers need no clearing: they are read only where objectMask shows a player
-    // or missile drawn in this line.
-    std::fill_n(Line.objectMask.begin(), kVisiblePixels, uint8_t{0});
-    std::fill_n(Line.playfieldColours.begin(), kVisiblePixels, uint8_t{0});
-    Copies.copyStart = {Tia.position[Player0], Tia.position[Missile0], Tia.position[Player1],
-                        Tia.position[Missile1]};
-    Copies.copiesDrawn.fill(0);
-
-    for (int i = 0; i < kVisiblePixels; ++i) {
-        // A WSYNC halt leaves NextInstructionPixel at -1, so one comparison covers both.
-        if (i == NextInstructionPixel) {
-            const RunStatus status = Execute(space);
-            if (status & kFrameEndingStatus) return status;
-            if (status & StatusWsync) {
-                HaltUntilLineEnd();
-            } else {
-                NextInstructionPixel = PixelOfCycle(PredictedEnd(space));
-            }
+    StartVisiblePart(space);
+    // The instructions run at rising pixels; a prediction at or before the pixel just served
+    // (after RSYNC, or for an opcode of 0 table cycles) is not reached in this line. A WSYNC
+    // halt leaves NextInstructionPixel at -1.
+    for (int32_t served = -1;
+         NextInstructionPixel > served && NextInstructionPixel < kVisiblePixels;) {
+        const int32_t pixel = NextInstructionPixel;
+        // The probe's pixel lies before this instruction: its snapshot is taken now, with page
+        // zero as the instructions before it left it.
+        if (probePixel < pixel) DrawUpTo(probePixel + 1);
+        BeamPixel = pixel;
+        const RunStatus status = Execute(space);
+        if (status & kFrameEndingStatus) {
+            // The line is abandoned here, drawn up to the pixel before this instruction.
+            FinishVisiblePart(pixel);
+            return status;
         }
-        if ((i & 3) == 0) DrawPlayfieldBlock(i);
-        if (i == Tia.position[Ball] && BallEnabled(space)) DrawBall(i);
-        if (i == Copies.copyStart[CopyPlayer0] && (space[GRP0] | space[VDELP0]) != 0)
-            DrawPlayerCopy(0, i);
-        if (i == Copies.copyStart[CopyMissile0] && !(space[RESMP0] & 0x02) && (space[ENAM0] & 0x02))
-            DrawMissileCopy(0, i);
-        if (i == Copies.copyStart[CopyPlayer1] && (space[GRP1] | space[VDELP1]) != 0)
-            DrawPlayerCopy(1, i);
-        if (i == Copies.copyStart[CopyMissile1] && !(space[RESMP1] & 0x02) && (space[ENAM1] & 0x02))
-            DrawMissileCopy(1, i);
-        if (i == Probe.probeColumn && BeamLine == Probe.probeLine) CaptureProbe(space, i);
-        ResolvePixel(i);
+        if (status & StatusWsync) {
+            HaltUntilLineEnd();
+        } else {
+            NextInstructionPixel = PixelOfCycle(PredictedEnd(space));
+        }
+        served = pixel;
     }
+    FinishVisiblePart(kVisiblePixels);
     return WsyncHalt ? StatusWsync : 0;
 }
 
@@ -164,7 +205,7 @@ RunStatus RunFrame(uint8_t* space, uint8_t* const* rows) {
 
         uint8_t* const row = rows[BeamLine];
         if (VblankOn) {
-            std::memset(row, 0, kPictureWidth);
+            std::memcpy(row, kZeros.data(), kPictureWidth);
         } else {
             for (std::size_t i = 0; i < std::size_t{kVisiblePixels}; ++i)
                 row[2 * i] = row[2 * i + 1] = Line.pixels[i];
@@ -181,10 +222,16 @@ RunStatus RunFrame(uint8_t* space, uint8_t* const* rows) {
     }
 }
 
+void DrawUpToBeam() { DrawUpTo(BeamPixel); }
+
 void PowerOnDriver() {
     BeamLine = 0;
     NextInstructionPixel = 0;
     WsyncHalt = false;
+    BeamPixel = 0;
+    PixelsDrawn = 0;
+    lineSpace = nullptr;
+    probePixel = kNoProbePixel;
 }
 
 }  // namespace vexmor

@@ -18,6 +18,8 @@ struct Side<0> {
     static constexpr TiaRegister GRP = GRP0;
     static constexpr TiaRegister REFP = REFP0;
     static constexpr TiaRegister VDELP = VDELP0;
+    static constexpr TiaRegister ENAM = ENAM0;
+    static constexpr TiaRegister RESMP = RESMP0;
     static constexpr MovableObject player = Player0;
     static constexpr MovableObject missile = Missile0;
     static constexpr CopiedObject playerCopy = CopyPlayer0;
@@ -38,6 +40,8 @@ struct Side<1> {
     static constexpr TiaRegister GRP = GRP1;
     static constexpr TiaRegister REFP = REFP1;
     static constexpr TiaRegister VDELP = VDELP1;
+    static constexpr TiaRegister ENAM = ENAM1;
+    static constexpr TiaRegister RESMP = RESMP1;
     static constexpr MovableObject player = Player1;
     static constexpr MovableObject missile = Missile1;
     static constexpr CopiedObject playerCopy = CopyPlayer1;
@@ -64,5 +68,12 @@ inline constexpr uint8_t kLayerPlayer0 = 3;
 // pixels, to the right of it.
 inline constexpr int kPlayerPositionOffset = 63;
 inline constexpr int kMissilePositionOffset = 64;
+
+// Draws pixels from to to - 1 of the line (0 <= from, to <= 160) into LineBuffers and resolves
+// them, with the registers as they stand and nothing changing them meanwhile: the same buffers
+// and collision latches as DrawPlayfieldBlock, DrawBall, DrawPlayerCopy, DrawMissileCopy and
+// ResolvePixel give, called pixel by pixel as the frame driver's walk calls them. It leaves the
+// beam probe to its caller.
+void DrawSpan(const uint8_t* space, int from, int to);
 
 }  // namespace vexmor

@@ -34,19 +34,27 @@ uint8_t ReadNothing(uint8_t*, unsigned) { return 0x00; }
 
 constexpr unsigned Slot(TiaRegister reg) { return reg & 0x0Fu; }
 
+// A collision latch holds the collisions of every pixel before the beam: the frame driver, which
+// draws a line late, draws up to the beam first (see CatchUpWithBeam).
+template <ReadHandler Read>
+uint8_t BeamFirst(uint8_t* space, unsigned reg) {
+    CatchUpWithBeam();
+    return Read(space, reg);
+}
+
 }  // namespace
 
 constexpr std::array<ReadHandler, 16> TiaRead = [] {
     std::array<ReadHandler, 16> t{};
     t.fill(&ReadNothing);  // 3Eh and 3Fh stay so
-    t[Slot(CXM0P)] = &ReadCollision<0>;
-    t[Slot(CXM1P)] = &ReadCollision<1>;
-    t[Slot(CXP0FB)] = &ReadCollision<2>;
-    t[Slot(CXP1FB)] = &ReadCollision<3>;
-    t[Slot(CXM0FB)] = &ReadCollision<4>;
-    t[Slot(CXM1FB)] = &ReadCollision<5>;
-    t[Slot(CXBLPF)] = &ReadCollision<6>;
-    t[Slot(CXPPMM)] = &ReadCollision<7>;
+    t[Slot(CXM0P)] = &BeamFirst<&ReadCollision<0>>;
+    t[Slot(CXM1P)] = &BeamFirst<&ReadCollision<1>>;
+    t[Slot(CXP0FB)] = &BeamFirst<&ReadCollision<2>>;
+    t[Slot(CXP1FB)] = &BeamFirst<&ReadCollision<3>>;
+    t[Slot(CXM0FB)] = &BeamFirst<&ReadCollision<4>>;
+    t[Slot(CXM1FB)] = &BeamFirst<&ReadCollision<5>>;
+    t[Slot(CXBLPF)] = &BeamFirst<&ReadCollision<6>>;
+    t[Slot(CXPPMM)] = &BeamFirst<&ReadCollision<7>>;
     t[Slot(INPT0)] = &ReadPaddle;
     t[Slot(INPT1)] = &ReadPaddle;
     t[Slot(INPT2)] = &ReadPaddle;

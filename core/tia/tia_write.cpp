@@ -22,6 +22,16 @@ int64_t EndingCycle() { return int64_t{LineCycleCount} + int64_t{InstructionCycl
 
 void DoNothing(uint8_t*, unsigned, uint8_t) {}
 
+// The frame driver draws a line late, a span at a time (see CatchUpWithBeam). A register that
+// changes what the beam draws, or the collision latches, first lets the beam catch up, so that
+// the pixels before it are drawn with the old value. The registers that the drawing never reads
+// (sync, blank, audio, and the motion registers, which only HMOVE reads) need not.
+template <WriteHandler Write>
+void BeamFirst(uint8_t* space, unsigned reg, uint8_t value) {
+    CatchUpWithBeam();
+    Write(space, reg, value);
+}
+
 void KeepImage(uint8_t* space, unsigned reg, uint8_t value) { space[reg] = value; }
 
 // The audio registers have only 4 or 5 bits; the image holds what the chip would keep.
@@ -174,47 +184,47 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> TiaWrite = [] {
     t[VBLANK] = &WriteVblank;
     t[WSYNC] = &WriteWsync;
     t[RSYNC] = &WriteRsync;
-    t[NUSIZ0] = &WriteNusiz<0>;
-    t[NUSIZ1] = &WriteNusiz<1>;
-    t[COLUP0] = &WriteColour<&TiaState::player0Colour>;
-    t[COLUP1] = &WriteColour<&TiaState::player1Colour>;
-    t[COLUPF] = &WriteColour<&TiaState::playfieldColour>;
-    t[COLUBK] = &WriteColour<&TiaState::backgroundColour>;
-    t[CTRLPF] = &WriteCtrlpf;
-    t[REFP0] = &KeepImage;
-    t[REFP1] = &KeepImage;
-    t[PF0] = &WritePf0;
-    t[PF1] = &WritePf1;
-    t[PF2] = &WritePf2;
-    t[RESP0] = &WritePosition<Player0>;
-    t[RESP1] = &WritePosition<Player1>;
-    t[RESM0] = &WritePosition<Missile0>;
-    t[RESM1] = &WritePosition<Missile1>;
-    t[RESBL] = &WritePosition<Ball>;
+    t[NUSIZ0] = &BeamFirst<&WriteNusiz<0>>;
+    t[NUSIZ1] = &BeamFirst<&WriteNusiz<1>>;
+    t[COLUP0] = &BeamFirst<&WriteColour<&TiaState::player0Colour>>;
+    t[COLUP1] = &BeamFirst<&WriteColour<&TiaState::player1Colour>>;
+    t[COLUPF] = &BeamFirst<&WriteColour<&TiaState::playfieldColour>>;
+    t[COLUBK] = &BeamFirst<&WriteColour<&TiaState::backgroundColour>>;
+    t[CTRLPF] = &BeamFirst<&WriteCtrlpf>;
+    t[REFP0] = &BeamFirst<&KeepImage>;
+    t[REFP1] = &BeamFirst<&KeepImage>;
+    t[PF0] = &BeamFirst<&WritePf0>;
+    t[PF1] = &BeamFirst<&WritePf1>;
+    t[PF2] = &BeamFirst<&WritePf2>;
+    t[RESP0] = &BeamFirst<&WritePosition<Player0>>;
+    t[RESP1] = &BeamFirst<&WritePosition<Player1>>;
+    t[RESM0] = &BeamFirst<&WritePosition<Missile0>>;
+    t[RESM1] = &BeamFirst<&WritePosition<Missile1>>;
+    t[RESBL] = &BeamFirst<&WritePosition<Ball>>;
     t[AUDC0] = &KeepMaskedImage<0x0F>;
     t[AUDC1] = &KeepMaskedImage<0x0F>;
     t[AUDF0] = &KeepMaskedImage<0x1F>;
     t[AUDF1] = &KeepMaskedImage<0x1F>;
     t[AUDV0] = &KeepMaskedImage<0x0F>;
     t[AUDV1] = &KeepMaskedImage<0x0F>;
-    t[GRP0] = &WriteGrp0;
-    t[GRP1] = &WriteGrp1;
-    t[ENAM0] = &KeepImage;
-    t[ENAM1] = &KeepImage;
-    t[ENABL] = &KeepImage;
+    t[GRP0] = &BeamFirst<&WriteGrp0>;
+    t[GRP1] = &BeamFirst<&WriteGrp1>;
+    t[ENAM0] = &BeamFirst<&KeepImage>;
+    t[ENAM1] = &BeamFirst<&KeepImage>;
+    t[ENABL] = &BeamFirst<&KeepImage>;
     t[HMP0] = &WriteMotion<Player0>;
     t[HMP1] = &WriteMotion<Player1>;
     t[HMM0] = &WriteMotion<Missile0>;
     t[HMM1] = &WriteMotion<Missile1>;
     t[HMBL] = &WriteMotion<Ball>;
-    t[VDELP0] = &KeepImage;
-    t[VDELP1] = &KeepImage;
-    t[VDELBL] = &KeepImage;
-    t[RESMP0] = &WriteResmp<0>;
-    t[RESMP1] = &WriteResmp<1>;
-    t[HMOVE] = &WriteHmove;
+    t[VDELP0] = &BeamFirst<&KeepImage>;
+    t[VDELP1] = &BeamFirst<&KeepImage>;
+    t[VDELBL] = &BeamFirst<&KeepImage>;
+    t[RESMP0] = &BeamFirst<&WriteResmp<0>>;
+    t[RESMP1] = &BeamFirst<&WriteResmp<1>>;
+    t[HMOVE] = &BeamFirst<&WriteHmove>;
     t[HMCLR] = &WriteHmclr;
-    t[CXCLR] = &WriteCxclr;
+    t[CXCLR] = &BeamFirst<&WriteCxclr>;
     return t;
 }();
 

@@ -1,0 +1,79 @@
+// Whole frames of the emulated machine, timed on one core: RunFrame on three cartridges of our
+// own, each a 262-line frame ended by VSYNC.
+//
+//   kernel   a typical kernel: WSYNC, HMOVE and nine TIA stores on each of 192 picture lines
+//   cpu      computation all frame long (decimal arithmetic, indexed loads and stores,
+//            branches) with one TIA store per round of work
+//   sprites  two players with three copies each, VDELP0, missiles and the ball, and GRP and
+//            colour stores in the middle of every line
+//
+// Each reports frames per second and nanoseconds per emulated pixel (160 x 262 a frame). A
+// frame that is not 262 lines ended by VSYNC stops the benchmark with an error, so a broken
+// cartridge cannot pass for a fast one.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/bench_main.h"
+#include "core/machine/machine.h"
+#include "core/tia/tia.h"
+
+namespace vexmor {
+namespace {
+
+constexpr int kLinesPerFrame = 262;
+constexpr double kPixelsPerFrame = 160.0 * kLinesPerFrame;
+// A frame of 262 lines that VSYNC ends right after a WSYNC leaves the beam here: rows 299 down
+// to 38 were written.
+constexpr int32_t kBeamLineAfterFrame = kFrameLines - kLinesPerFrame;
+
+// The picture as the window keeps it: 300 rows of 320 palette indices, the row table bottom-up.
+struct Picture {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(kPictureWidth * kPictureHeight);
+    std::array<uint8_t*, kPictureHeight> rows{};
+    Picture() {
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            rows[r] = &pixels[(rows.size() - 1 - r) * kPictureWidth];
+    }
+};
+
+void RunFrames(benchmark::State& state, const char* stem) {
+    const std::string path = std::string(VEXMOR_BENCH_CART_DIR) + "/" + stem + ".bin";
+    PowerOnState();
+    const CartridgeLoad load = LoadCartridgeImage(path);
+    if (!load.loaded) {
+        state.SkipWithError((path + ": " + load.reason).c_str());
+        return;
+    }
+    ResetMachine(AddressSpace);
+    Picture picture;
+    // The frame in which the reset happens is cut short by the first VSYNC.
+    RunFrame(AddressSpace, picture.rows.data());
+
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const RunStatus status = RunFrame(AddressSpace, picture.rows.data());
+        if (status != StatusVsync || BeamLine != kBeamLineAfterFrame) {
+            state.SkipWithError("the frame was not 262 lines ended by VSYNC");
+            break;
+        }
+        ++frames;
+    }
+    const auto count = static_cast<double>(frames);
+    state.counters["frames/s"] = benchmark::Counter(count, benchmark::Counter::kIsRate);
+    // A rate inverted is seconds per item, shown with its prefix (for instance 2.5ns).
+    state.counters["time/pixel"] = benchmark::Counter(
+        count * kPixelsPerFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(RunFrames, kernel, "bench_kernel")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunFrames, cpu, "bench_cpu")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunFrames, sprites, "bench_sprites")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vexmor
+
+int main(int argc, char** argv) { return vexmor::bench::RunBenchmarks(argc, argv); }

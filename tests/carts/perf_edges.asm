@@ -1,0 +1,142 @@
+; The frame driver draws a line in spans, as late as it can. This frame makes each of the
+; things that must bring the picture up to the beam happen after a long stretch of pixels that
+; no TIA access has drawn yet, where drawing too late would show. In frame order:
+;
+;   the ball (8 pixels, colour 0) starts at pixel 41, inside a playfield block, over a
+;   background of 44h: the blocks after its start fill the entries that it left 0, so pixels
+;   44-48 show 44h while 41-43 show the ball's 0
+;
+;   a collision latch read twice in one line: at pixel 51, before the two players meet (RAM
+;   81h gets 00h), and at pixel 129, after they met at 99-105 (RAM 82h gets 80h)
+;
+;   player 0 (two close copies at 42 and 58, GRP0 = F0h) has its graphics shifted in place by
+;   ASL GRP0 at pixel 48, between the copies: the second copy shows E0h
+;
+;   the stack moved to 1Fh (ENABL's image), and PHP at pixel 42 disables the ball (Z clear)
+;   after the beam has passed its start at 41: in that line it still shows, 8 pixels wide
+;
+;   BRK at pixel 84 with the playfield on: the frame ends there, pixels 0-83 drawn
+;
+; The BRK vector leads back to the start of the frame, so every frame is the same.
+
+    processor 6502
+    include "vcs.inc"
+    include "cart.inc"
+
+    SEG.U variables
+    ORG $80
+Scratch         ds 1
+EarlyLatch      ds 1
+LateLatch       ds 1
+
+    SEG code
+    ORG $F000
+Reset:
+Frame:
+    ldx #$FF
+    txs
+    lda #0
+    sta VBLANK
+    sta PF0
+    sta PF1
+    sta PF2
+    sta COLUPF                  ; the ball's colour: 0
+    sta GRP0
+    sta GRP1
+    lda #$44
+    sta COLUBK
+    lda #$30                    ; ball 8 pixels wide
+    sta CTRLPF
+    lda #$02
+    sta ENABL
+    sta WSYNC
+    ; RESBL ends at cycle 35, so the ball starts at 3 * 35 - 64 = 41. In the next line it is
+    ; all there is: that whole line is one span.
+    REPEAT 16
+    nop
+    REPEND
+    sta RESBL
+    sta WSYNC                   ; the next line shows the ball
+
+    ; Players for the collision: player 0 double width at 90-105, player 1 at 99-106.
+    lda #$FF
+    sta GRP0
+    sta GRP1
+    lda #$05
+    sta NUSIZ0
+    lda #0
+    sta ENABL
+    sta NUSIZ1
+    sta WSYNC
+    ; RESP0 ends at cycle 51 (3 * 51 - 63 = 90), RESP1 at 54 (99).
+    REPEAT 24
+    nop
+    REPEND
+    sta RESP0
+    sta RESP1
+    sta WSYNC
+    ; The latches cleared in the blank, read at pixel 51 and again at 129.
+    sta CXCLR                   ; ends at cycle 3
+    REPEAT 15
+    nop
+    REPEND
+    lda CXPPMM                  ; ends at cycle 40: pixel 51
+    sta EarlyLatch
+    REPEAT 11
+    nop
+    REPEND
+    lda CXPPMM                  ; ends at cycle 66: pixel 129
+    sta LateLatch
+    sta WSYNC
+
+    ; Player 0 as two close copies of F0h, placed by RESP0 at cycle 35: pixels 42 and 58.
+    lda #0
+    sta GRP1
+    lda #$01
+    sta NUSIZ0
+    lda #$F0
+    sta GRP0
+    sta WSYNC
+    REPEAT 16
+    nop
+    REPEND
+    sta RESP0                   ; ends at cycle 35
+    sta WSYNC
+    ; The image shifted in place, without the register handler, between the copies.
+    REPEAT 17
+    nop
+    REPEND
+    asl GRP0                    ; ends at cycle 39: pixel 48
+    sta WSYNC
+
+    ; The ball again, now with colour 1Eh, and the stack in the TIA's page.
+    lda #0
+    sta GRP0
+    lda #$1E
+    sta COLUPF
+    lda #$02
+    sta ENABL
+    sta WSYNC
+    ; PHP writes P (Z clear: D1 clear) into ENABL's image after the ball at 41 was passed.
+    ldx #ENABL                  ; the stack at 1Fh
+    txs
+    lda #1
+    REPEAT 14
+    nop
+    REPEND
+    php                         ; ends at cycle 37: pixel 42
+    ldx #$FF
+    txs
+    sta WSYNC
+
+    ; The playfield on, and the frame abandoned by BRK in the middle of a line.
+    lda #$FF
+    sta PF1
+    sta WSYNC
+    REPEAT 22
+    nop
+    REPEND
+    brk                         ; ends at cycle 51: pixel 84
+    nop
+
+    CART_VECTORS Reset, Frame
