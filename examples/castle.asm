@@ -11,6 +11,7 @@
 
     processor 6502
     include "vcs.inc"
+    include "cart.inc"
 
 ROWS            = 24
 LINES_PER_ROW   = 8
@@ -26,16 +27,7 @@ RowPlayfield    ds ROWS
     SEG code
     ORG $F000
 Reset:
-    sei
-    cld
-    ldx #$FF
-    txs
-    lda #0
-    ldx #$7F
-ClearRam:
-    sta $80,x
-    dex
-    bpl ClearRam
+    CLEAN_START
     lda #1
     sta Reflection
     lda #2

@@ -11,6 +11,7 @@
 
     processor 6502
     include "vcs.inc"
+    include "cart.inc"
 
 TOP_LINE        = 191           ; picture lines are numbered 191 (top) down to 0
 SHIP_HEIGHT     = 16            ; each row of Ship twice
@@ -34,16 +35,7 @@ NextGrp1        ds 1
     SEG code
     ORG $F000
 Reset:
-    sei
-    cld
-    ldx #$FF
-    txs
-    lda #0
-    ldx #$7F
-ClearRam:
-    sta $80,x
-    dex
-    bpl ClearRam
+    CLEAN_START
     jsr StartOver
 
 Frame:

@@ -10,6 +10,7 @@
 
     processor 6502
     include "vcs.inc"
+    include "cart.inc"
 
 HEIGHT          = 20            ; lines of the face: each row of Face twice
 TOP_LINE        = 191           ; picture lines are numbered 191 (top) down to 0
@@ -29,16 +30,7 @@ Stick           ds 1            ; SWCHA of this frame
     SEG code
     ORG $F000
 Reset:
-    sei
-    cld
-    ldx #$FF
-    txs
-    lda #0
-    ldx #$7F
-ClearRam:
-    sta $80,x
-    dex
-    bpl ClearRam
+    CLEAN_START
     lda #$01                    ; mirrored playfield: a frame needs only the left half
     sta CTRLPF
     jsr PlaceInMiddle

@@ -10,6 +10,7 @@
 
     processor 6502
     include "vcs.inc"
+    include "cart.inc"
 
 WORK_COUNTS     = 18            ; 18 x 1024 cycles of work, some 242 lines
 TAIL_LINES      = 17            ; lines after the work, up to the frame's 262
@@ -28,16 +29,7 @@ Buffer          ds 16
     SEG code
     ORG $F000
 Reset:
-    sei
-    cld
-    ldx #$FF
-    txs
-    lda #0
-    ldx #$7F
-ClearRam:
-    sta $80,x
-    dex
-    bpl ClearRam
+    CLEAN_START
     lda #$5A
     sta Random
     lda #<Table

@@ -12,6 +12,7 @@
 
     processor 6502
     include "vcs.inc"
+    include "cart.inc"
 
 PICTURE_LINES   = 192
 
@@ -22,16 +23,7 @@ FrameCount      ds 1
     SEG code
     ORG $F000
 Reset:
-    sei
-    cld
-    ldx #$FF
-    txs
-    lda #0
-    ldx #$7F
-ClearRam:
-    sta $80,x
-    dex
-    bpl ClearRam
+    CLEAN_START
     lda #$10                    ; one player copy, missile 0 two pixels wide
     sta NUSIZ0
     lda #$21                    ; two close copies of player 1, missile 1 four pixels wide

@@ -13,6 +13,7 @@
 
     processor 6502
     include "vcs.inc"
+    include "cart.inc"
 
 PICTURE_LINES   = 192
 
@@ -23,16 +24,7 @@ FrameCount      ds 1
     SEG code
     ORG $F000
 Reset:
-    sei
-    cld
-    ldx #$FF
-    txs
-    lda #0
-    ldx #$7F
-ClearRam:
-    sta $80,x
-    dex
-    bpl ClearRam
+    CLEAN_START
     lda #$33                    ; three close copies, missile 0 eight pixels wide
     sta NUSIZ0
     lda #$36                    ; three medium copies, missile 1 eight pixels wide
