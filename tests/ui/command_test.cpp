@@ -14,11 +14,7 @@
 
 namespace vexmor {
 
-namespace {
-
-constexpr unsigned kFrameCountInRam = 0x80;  // where ui_probe counts its frames
-
-}  // namespace
+using test::kFrameCountInRam;
 
 class CommandTest : public QObject {
     Q_OBJECT
@@ -26,9 +22,7 @@ class CommandTest : public QObject {
   private:
     std::unique_ptr<test::WindowFixture> window_;
     TForm1& Form() { return window_->Form(); }
-    QPair<bool, bool> Buttons() {
-        return {Form().Button1->isEnabled(), Form().Button3->isEnabled()};
-    }
+    QPair<bool, bool> Buttons() const { return window_->Buttons(); }
 
   private slots:
     void init() { window_ = std::make_unique<test::WindowFixture>(); }

@@ -10,11 +10,7 @@
 
 namespace vexmor {
 
-namespace {
-
-constexpr unsigned kFrameCountInRam = 0x80;  // where ui_probe counts its frames
-
-}  // namespace
+using test::kFrameCountInRam;
 
 class RunTest : public QObject {
     Q_OBJECT
@@ -22,11 +18,7 @@ class RunTest : public QObject {
   private:
     std::unique_ptr<test::WindowFixture> window_;
     TForm1& Form() { return window_->Form(); }
-
-    // Run and Step enabled, as a pair.
-    QPair<bool, bool> Buttons() {
-        return {Form().Button1->isEnabled(), Form().Button3->isEnabled()};
-    }
+    QPair<bool, bool> Buttons() const { return window_->Buttons(); }
 
   private slots:
     void init() { window_ = std::make_unique<test::WindowFixture>(); }

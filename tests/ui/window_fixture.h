@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,6 +19,9 @@
 #include "ui/mainwindow.h"
 
 namespace vexmor::test {
+
+// Where the ui_probe cartridge counts its frames.
+inline constexpr unsigned kFrameCountInRam = 0x80;
 
 // A counter of `rate` ticks a second that moves on by `step` ticks at every reading of either
 // clock, as a busy-polled clock does; the seconds clock is the counter divided by the rate.
@@ -49,6 +53,10 @@ class WindowFixture {
 
     TForm1& Form() { return *form_; }
     TAboutBox& About() { return *about_; }
+    // Run and Step enabled, as a pair.
+    QPair<bool, bool> Buttons() const {
+        return {form_->Button1->isEnabled(), form_->Button3->isEnabled()};
+    }
 
     VirtualClock clock;
     // Every modal message, in the order shown.
