@@ -34,16 +34,7 @@ Reset:
     sta LastSelect
 
 Frame:
-    lda #2
-    sta VBLANK
-    sta VSYNC
-    sta WSYNC
-    sta WSYNC
-    sta WSYNC
-    lda #0
-    sta VSYNC
-    lda #43                     ; 43 x 64 cycles: 37 lines
-    sta TIM64T
+    VERTICAL_SYNC
 
     ; Game Reset (SWCHB D0 clear while held): the mirrored picture.
     lda SWCHB

@@ -39,16 +39,7 @@ Reset:
     jsr StartOver
 
 Frame:
-    lda #2
-    sta VBLANK
-    sta VSYNC
-    sta WSYNC
-    sta WSYNC
-    sta WSYNC
-    lda #0
-    sta VSYNC
-    lda #43                     ; 43 x 64 cycles: 37 lines
-    sta TIM64T
+    VERTICAL_SYNC
 
     lda SWCHB                   ; Game Reset (D0 clear while held)
     lsr

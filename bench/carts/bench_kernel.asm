@@ -42,16 +42,7 @@ Reset:
     sta HMM1
 
 Frame:
-    lda #2
-    sta VBLANK
-    sta VSYNC
-    sta WSYNC
-    sta WSYNC
-    sta WSYNC
-    lda #0
-    sta VSYNC
-    lda #43                     ; 43 x 64 cycles: 37 lines
-    sta TIM64T
+    VERTICAL_SYNC
 
     inc FrameCount
     jsr PlaceObjects

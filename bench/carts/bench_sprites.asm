@@ -51,16 +51,7 @@ Reset:
     sta ENABL
 
 Frame:
-    lda #2
-    sta VBLANK
-    sta VSYNC
-    sta WSYNC
-    sta WSYNC
-    sta WSYNC
-    lda #0
-    sta VSYNC
-    lda #43                     ; 43 x 64 cycles: 37 lines
-    sta TIM64T
+    VERTICAL_SYNC
 
     inc FrameCount
     lda FrameCount              ; the background changes every frame
