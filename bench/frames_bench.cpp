@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "core/frame/frame.h"
 #include "core/machine/machine.h"
-#include "core/tia/tia.h"
 
 namespace vexmor {
 namespace {

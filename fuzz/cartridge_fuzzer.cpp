@@ -22,8 +22,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/frame/frame.h"
 #include "core/machine/machine.h"
-#include "core/tia/tia.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "analysis/palette_file.h"
+#include "frontend/palette_file.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "analysis/dump.h"
-#include "analysis/palette.h"
+#include "core/frame/frame.h"
 #include "core/machine/machine.h"
 #include "core/riot/riot.h"
-#include "core/tia/tia.h"
+#include "frontend/palette.h"
 
 namespace vexmor {
 

@@ -15,11 +15,11 @@
 #include <utility>
 
 #include "analysis/dump.h"
-#include "analysis/keyboard.h"
-#include "analysis/palette.h"
-#include "analysis/probe_view.h"
+#include "core/frame/frame.h"
 #include "core/machine/machine.h"
-#include "core/tia/tia.h"
+#include "frontend/keyboard.h"
+#include "frontend/palette.h"
+#include "frontend/probe_view.h"
 #include "ui/about2.h"
 
 namespace vexmor {

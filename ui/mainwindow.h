@@ -19,7 +19,7 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/pacing.h"
+#include "frontend/pacing.h"
 #include "ui/canvas.h"
 #include "ui/platform.h"
 #include "ui/ximage3.h"

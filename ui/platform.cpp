@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "analysis/keyboard.h"
+#include "frontend/keyboard.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>

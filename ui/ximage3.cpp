@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "analysis/palette_file.h"
+#include "frontend/palette_file.h"
 #include "ui/platform.h"
 
 namespace vexmor {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "core/riot/riot.h"
 #include "core/tia/tia.h"
 
@@ -28,6 +29,7 @@ void PowerOnState() {
     PowerOnCpu();
     PowerOnTia();
     PowerOnRiot();
+    PowerOnDriver();
 }
 
 }  // namespace vexmor

@@ -1,6 +1,5 @@
 // The TIA: its write registers and the drawing state derived from them, the playfield and the
-// five movable objects, per-pixel priority, colour and collisions, the read registers, and the
-// scan-line and frame driver that interleaves the processor with the beam.
+// five movable objects, per-pixel priority, colour and collisions, and the read registers.
 #pragma once
 
 #include <array>
@@ -114,26 +113,7 @@ void DrawMissileCopy(int n, int i);
 void DrawPlayfieldBlock(int i);  // i a multiple of 4
 void ResolvePixel(int i);
 
-// ---- Scan-line and frame driver ----
-
-inline constexpr int kFrameLines = 299;  // BeamLine counts 299 down to 1
-inline constexpr int kPictureWidth = 320;
-inline constexpr int kPictureHeight = 300;
-
-extern int32_t BeamLine;
-extern int32_t NextInstructionPixel;
-extern bool WsyncHalt;
-
-// Runs the machine for one frame, writing each finished line through rows[BeamLine] (300 rows
-// of 320 palette indices). Returns 0 after 299 lines, or the StatusBrk, StatusBadOpcode or
-// StatusVsync that ended the frame early.
-RunStatus RunFrame(uint8_t* space, uint8_t* const* rows);
-RunStatus RunScanLine(uint8_t* space);
-RunStatus RunHorizontalBlank(uint8_t* space);
-
-// Puts the TIA state, the line buffers and the copy schedule back to program start; it also
-// calls PowerOnDriver for the driver's own variables.
+// Puts the TIA state, the line buffers and the copy schedule back to program start.
 void PowerOnTia();
-void PowerOnDriver();
 
 }  // namespace vexmor

@@ -232,7 +232,6 @@ void PowerOnTia() {
     Tia = TiaState{};
     Line = LineBuffers{};
     Copies = CopySchedule{};
-    PowerOnDriver();
 }
 
 }  // namespace vexmor

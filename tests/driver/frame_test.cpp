@@ -1,11 +1,12 @@
 // Whole frames of a standard kernel: which rows a frame writes, the playfield in both
 // reflections, a player placed by RESP0 and moved by HMOVE, and the beam probe.
+#include "core/frame/frame.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
-#include "core/tia/tia.h"
 #include "tests/driver/driver_test_support.h"
 
 namespace vexmor {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/cpu/cpu.h"
-#include "core/tia/tia.h"
+#include "core/frame/frame.h"
 #include "tests/driver/driver_test_support.h"
 
 namespace vexmor {

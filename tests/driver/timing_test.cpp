@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "core/riot/riot.h"
-#include "core/tia/tia.h"
 #include "tests/driver/driver_test_support.h"
 
 namespace vexmor {

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "core/tia/tia.h"
+#include "core/frame/frame.h"
 #include "tests/support/test_support.h"
 
 namespace {

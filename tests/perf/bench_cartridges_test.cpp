@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/tia/tia.h"
+#include "core/frame/frame.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/cpu/cpu.h"
-#include "core/tia/tia.h"
+#include "core/frame/frame.h"
 #include "tests/perf/machine_snapshot.h"
 #include "tests/perf/reference_driver.h"
 #include "tests/support/test_support.h"

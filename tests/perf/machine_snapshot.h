@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "core/riot/riot.h"
 #include "core/tia/tia.h"
 #include "tests/support/test_support.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "core/riot/riot.h"
-#include "core/tia/tia.h"
 
 namespace vexmor::reference {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/frame/frame.h"
 #include "core/machine/machine.h"
-#include "core/tia/tia.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {

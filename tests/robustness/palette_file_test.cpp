@@ -1,7 +1,7 @@
 // The palette-file reader given what a user may pick in its Open dialog: no file, a folder, an
 // empty, short, long or endless file. It stores what the file holds, at most 1024 bytes, and
 // leaves the rest of the colour table alone; it reports nothing and never waits on a file.
-#include "analysis/palette_file.h"
+#include "frontend/palette_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "analysis/dump.h"
-#include "analysis/palette.h"
+#include "frontend/palette.h"
 #include "runner/options.h"
 #include "tests/support/test_support.h"
 

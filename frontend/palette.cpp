@@ -1,4 +1,4 @@
-#include "analysis/palette.h"
+#include "frontend/palette.h"
 
 namespace vexmor {
 

@@ -1,6 +1,6 @@
-#include "analysis/probe_view.h"
+#include "frontend/probe_view.h"
 
-#include "core/tia/tia.h"
+#include "core/frame/frame.h"
 
 namespace vexmor {
 

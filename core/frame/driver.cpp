@@ -19,9 +19,9 @@
 #include <cstring>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "core/machine/bus.h"
 #include "core/riot/riot.h"
-#include "core/tia/tia.h"
 #include "core/tia/tia_internal.h"
 
 namespace vexmor {

@@ -1,4 +1,4 @@
-#include "analysis/pacing.h"
+#include "frontend/pacing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "analysis/probe_view.h"
+#include "frontend/probe_view.h"
 
 #include <gtest/gtest.h>
 

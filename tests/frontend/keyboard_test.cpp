@@ -1,4 +1,4 @@
-#include "analysis/keyboard.h"
+#include "frontend/keyboard.h"
 
 #include <gtest/gtest.h>
 

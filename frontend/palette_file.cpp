@@ -1,4 +1,4 @@
-#include "analysis/palette_file.h"
+#include "frontend/palette_file.h"
 
 #include <memory>
 
