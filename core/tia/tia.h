@@ -87,6 +87,8 @@ inline constexpr std::array<uint8_t, 256> ReverseBits = [] {
     return table;
 }();
 
+inline constexpr int kVisiblePixels = 160;  // pixels of a line, after the horizontal blank
+
 // The line being drawn. 64 entries of room past pixel 159 take what an object draws beyond the
 // right edge, so no drawing operation checks it.
 inline constexpr unsigned kLineBufferSize = 224;
@@ -105,13 +107,6 @@ struct CopySchedule {
     std::array<uint8_t, 4> copiesDrawn{};
 };
 extern CopySchedule Copies;
-
-// Drawing operations, given the current pixel i.
-void DrawBall(int i);
-void DrawPlayerCopy(int n, int i);
-void DrawMissileCopy(int n, int i);
-void DrawPlayfieldBlock(int i);  // i a multiple of 4
-void ResolvePixel(int i);
 
 // Puts the TIA state, the line buffers and the copy schedule back to program start.
 void PowerOnTia();

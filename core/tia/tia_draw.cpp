@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/tia/drawing_rules.h"
 #include "core/tia/tia.h"
 #include "core/tia/tia_internal.h"
 
@@ -179,29 +180,19 @@ constexpr std::array<std::array<uint32_t, 256>, 3> kWidenedBits = [] {
     return table;
 }();
 
-// Moves the copy schedule of one object on past the copy just drawn; a count of 0 (before any
-// NUSIZ write) behaves like 1.
-inline void NextCopy(CopiedObject object, int32_t spacing) {
-    const uint8_t drawn = ++Copies.copiesDrawn[object];
-    if (Tia.copyCount[object] > drawn) Copies.copyStart[object] += spacing;
-}
-
 // A player's eight graphics bits, each bitWidth pixels wide (1, 2 or 4, so bitWidth >> 1 is its
 // shift), D7 leftmost; a bit that is clear leaves its pixels alone. Eight pixels are painted at
 // a time, the widened bits a byte at a time from the left selecting the entries.
 template <unsigned N>
-void DrawPlayer(int i) {
+void DrawPlayer(const uint8_t* space, int i) {
     using S = Side<N>;
-    const uint8_t* const space = AddressSpace;
-    unsigned graphics = (space[S::VDELP] & 0x01) ? Tia.*S::delayedGrp : space[S::GRP];
-    if (space[S::REFP] & 0x08) graphics = ReverseBits[graphics];
-    const unsigned width = Tia.*S::bitWidth;
-    const unsigned shift = width >> 1;
-    const uint8_t colour = Tia.*S::colour;
+    const unsigned graphics = PlayerPatternOf(space, N).bits;
+    const unsigned width = PlayerBitWidth(N);
+    const uint8_t colour = SideColour(N);
     uint8_t* const layer = (Line.*S::layer).data();
     uint8_t* const mask = Line.objectMask.data();
     if (width == 1 || width == 2 || width == 4) {
-        const uint32_t wide = kWidenedBits[shift][graphics];
+        const uint32_t wide = kWidenedBits[width >> 1][graphics];
         for (unsigned word = 0; word < width; ++word) {
             const unsigned bits = (wide >> (8 * (width - 1 - word))) & 0xFFu;
             if (bits == 0) continue;
@@ -210,31 +201,26 @@ void DrawPlayer(int i) {
         }
     } else {  // no NUSIZ value gives another width
         for (unsigned k = 0; k < 8 * width; ++k) {
-            const unsigned on = (graphics << (k >> shift)) & 0x80u;
-            mask[At(i) + k] = static_cast<uint8_t>(mask[At(i) + k] | (on ? S::playerMask : 0));
-            layer[At(i) + k] = on ? colour : layer[At(i) + k];
+            if (!PlayerPixelOn(static_cast<uint8_t>(graphics), width, k)) continue;
+            mask[At(i) + k] = static_cast<uint8_t>(mask[At(i) + k] | S::playerMask);
+            layer[At(i) + k] = colour;
         }
     }
-    NextCopy(S::playerCopy, Tia.*S::spacing);
+    NextCopy(S::playerCopy);
 }
 
 template <unsigned N>
 void DrawMissile(int i) {
     using S = Side<N>;
-    PaintSolid((Line.*S::layer).data(), At(i), Tia.*S::missileWidth, Tia.*S::colour,
-               S::missileMask);
-    NextCopy(S::missileCopy, Tia.*S::spacing);
+    PaintSolid((Line.*S::layer).data(), At(i), MissileWidth(N), SideColour(N), S::missileMask);
+    NextCopy(S::missileCopy);
+}
+
+void DrawBall(int i) {
+    PaintSolid(Line.playfieldColours.data(), At(i), BallWidth(), Tia.playfieldColour, MaskBall);
 }
 
 }  // namespace
-
-void DrawBall(int i) {
-    PaintSolid(Line.playfieldColours.data(), At(i), Tia.ballWidth, Tia.playfieldColour, MaskBall);
-}
-
-void DrawPlayerCopy(int n, int i) { n == 0 ? DrawPlayer<0>(i) : DrawPlayer<1>(i); }
-
-void DrawMissileCopy(int n, int i) { n == 0 ? DrawMissile<0>(i) : DrawMissile<1>(i); }
 
 namespace {
 
@@ -252,17 +238,15 @@ struct PlayfieldLook {
     uint64_t rightChange;
 
     PlayfieldLook()
-        : blocks(Tia.PlayfieldBlocks.data() + Tia.playfieldWindow),
-          leftColour(Tia.scoreMode ? Tia.player0Colour : Tia.playfieldColour),
-          rightColour(Tia.scoreMode ? Tia.player1Colour : Tia.playfieldColour),
+        : blocks(PlayfieldGroups()),
+          leftColour(PlayfieldColourAt(0)),
+          rightColour(PlayfieldColourAt(80)),
           background(Tia.backgroundColour),
           backgroundBytes(EveryByte(background)),
           leftChange(EveryByte(leftColour ^ background)),
           rightChange(EveryByte(rightColour ^ background)) {}
 
-    unsigned IsOn(unsigned pixel) const {
-        return (unsigned{blocks[pixel >> 4]} >> ((pixel >> 2) & 3u)) & 1u;
-    }
+    unsigned IsOn(unsigned pixel) const { return PlayfieldBlockOn(blocks, pixel) ? 1u : 0u; }
     uint8_t ColourAt(unsigned pixel, unsigned on) const {
         return on ? (pixel < 80 ? leftColour : rightColour) : background;
     }
@@ -290,20 +274,6 @@ inline void FillBlock(unsigned pixel, unsigned on, uint8_t colour) {
 }
 
 }  // namespace
-
-void DrawPlayfieldBlock(int i) {
-    const unsigned pixel = static_cast<unsigned>(i);
-    const PlayfieldLook look;
-    const unsigned on = look.IsOn(pixel);
-    FillBlock(pixel, on, look.ColourAt(pixel, on));
-}
-
-void ResolvePixel(int i) {
-    const std::size_t pixel = At(i);
-    const uint8_t m = Line.objectMask[pixel];
-    Tia.collisionWord |= CollisionPairs[m];
-    Line.pixels[pixel] = kLayers[(*Tia.priorityTable)[m]][pixel];
-}
 
 // ---- Spans ----
 
@@ -409,11 +379,6 @@ void DrawBlocks(const PlayfieldLook& look, unsigned from, unsigned to) {
     }
 }
 
-inline bool BallEnabled(const uint8_t* space) {
-    const uint8_t enable = (space[VDELBL] & 0x01) ? Tia.delayedEnabl : space[ENABL];
-    return (enable & 0x02) != 0;
-}
-
 // Every copy of one player or missile that starts in [from, to). Drawing a copy moves the
 // schedule on to the next one, which may start in the same span; a schedule that does not move
 // on past the copy just drawn has no further copy in this line, as the walk would never reach it.
@@ -421,16 +386,15 @@ template <unsigned N, bool Missile>
 void DrawCopies(const uint8_t* space, int from, int to) {
     using S = Side<N>;
     constexpr CopiedObject object = Missile ? S::missileCopy : S::playerCopy;
-    const bool enabled = Missile ? !(space[S::RESMP] & 0x02) && (space[S::ENAM] & 0x02)
-                                 : (space[S::GRP] | space[S::VDELP]) != 0;
-    if (!enabled) return;
+    const ObjectGate gate = Missile ? MissileGate(space, N) : PlayerGate(space, N);
+    if (gate != ObjectGate::Drawn) return;
     for (;;) {
         const int32_t start = Copies.copyStart[object];
         if (start < from || start >= to) return;
         if constexpr (Missile) {
             DrawMissile<N>(start);
         } else {
-            DrawPlayer<N>(start);
+            DrawPlayer<N>(space, start);
         }
         if (Copies.copyStart[object] <= start) return;
     }
@@ -455,7 +419,7 @@ void DrawSpan(const uint8_t* space, int from, int to) {
     const auto end = static_cast<unsigned>(to);
     const PlayfieldLook look;
     const int32_t ball = Tia.position[Ball];
-    if (ball >= from && ball < to && BallEnabled(space)) {
+    if (ball >= from && ball < to && BallGate(space) == ObjectGate::Drawn) {
         const auto ballPixel = static_cast<unsigned>(ball);
         DrawBlocks(look, first, ballPixel + 1);
         DrawBall(ball);
@@ -468,6 +432,21 @@ void DrawSpan(const uint8_t* space, int from, int to) {
     DrawCopies<1, false>(space, from, to);
     DrawCopies<1, true>(space, from, to);
     ResolveSpan(first, end);
+}
+
+namespace {
+// Buffers are cleared by copying these: compilers turn the copy into a few wide stores, where a
+// fill of the same size may become a string instruction that takes longer to start than to
+// clear.
+constexpr std::array<uint8_t, kVisiblePixels> kZeros{};
+}  // namespace
+
+void BeginLineDrawing() {
+    std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
+    std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
+    Copies.copyStart = {Tia.position[Player0], Tia.position[Missile0], Tia.position[Player1],
+                        Tia.position[Missile1]};
+    Copies.copiesDrawn.fill(0);
 }
 
 }  // namespace vexmor

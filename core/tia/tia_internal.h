@@ -69,11 +69,17 @@ inline constexpr uint8_t kLayerPlayer0 = 3;
 inline constexpr int kPlayerPositionOffset = 63;
 inline constexpr int kMissilePositionOffset = 64;
 
+// The drawing of a line begins: the mask and the playfield layer of the visible pixels cleared,
+// the copies of players and missiles scheduled from their positions. The player layers need no
+// clearing: they are read only where objectMask shows a player or missile drawn in this line.
+void BeginLineDrawing();
+
 // Draws pixels from to to - 1 of the line (0 <= from, to <= 160) into LineBuffers and resolves
-// them, with the registers as they stand and nothing changing them meanwhile: the same buffers
-// and collision latches as DrawPlayfieldBlock, DrawBall, DrawPlayerCopy, DrawMissileCopy and
-// ResolvePixel give, called pixel by pixel as the frame driver's walk calls them. It leaves the
-// beam probe to its caller.
+// their collisions and colours, with the registers as they stand and nothing changing them
+// meanwhile. A walk that goes pixel by pixel draws at each pixel the playfield block that starts
+// there, then the ball, then the copies of the players and missiles that start there (each
+// whole, as drawing_rules.h decides), and resolves the pixel; a span gives the same buffers and
+// collision latches as that walk over its pixels. It leaves the beam probe to its caller.
 void DrawSpan(const uint8_t* space, int from, int to);
 
 }  // namespace vexmor

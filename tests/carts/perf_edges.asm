@@ -1,23 +1,27 @@
 ; The frame driver draws a line in spans, as late as it can. This frame makes each of the
 ; things that must bring the picture up to the beam happen after a long stretch of pixels that
-; no TIA access has drawn yet, where drawing too late would show. In frame order:
+; no TIA access has drawn yet, where drawing too late would show. The first frame after reset,
+; line by line (every line after 299 starts at cycle 0, after a WSYNC):
 ;
-;   the ball (8 pixels, colour 0) starts at pixel 41, inside a playfield block, over a
-;   background of 44h: the blocks after its start fill the entries that it left 0, so pixels
-;   44-48 show 44h while 41-43 show the ball's 0
+;   298  the ball (8 pixels, colour 0) first at its power-on position 0, then, after RESBL at
+;        pixel 36, again at 41, inside a playfield block, over a background of 44h: the blocks
+;        after its start fill the entries that it left 0, so pixels 0-3 and 41-43 show the
+;        ball's 0 while 4-7 and 44-48 show 44h
 ;
-;   a collision latch read twice in one line: at pixel 51, before the two players meet (RAM
-;   81h gets 00h), and at pixel 129, after they met at 99-105 (RAM 82h gets 80h)
+;   295  a collision latch read twice in one line: at pixel 39, before the two players meet
+;        (RAM 81h gets 00h), and at pixel 123, after they met at 99-105 (RAM 82h gets 80h)
 ;
-;   player 0 (two close copies at 42 and 58, GRP0 = F0h) has its graphics shifted in place by
-;   ASL GRP0 at pixel 48, between the copies: the second copy shows E0h
+;   292  player 0 (two close copies at 42 and 58, GRP0 = F0h) has its graphics shifted in
+;        place by ASL GRP0 at pixel 48, between the copies: the second copy shows E0h
 ;
-;   the stack moved to 1Fh (ENABL's image), and PHP at pixel 42 disables the ball (Z clear)
-;   after the beam has passed its start at 41: in that line it still shows, 8 pixels wide
+;   290  the stack moved to 1Fh (ENABL's image), and PHP at pixel 42 disables the ball (Z
+;        clear) after the beam has passed its start at 41: in that line it still shows, 8
+;        pixels wide, and in the next it is gone
 ;
-;   BRK at pixel 84 with the playfield on: the frame ends there, pixels 0-83 drawn
+;   288  BRK at pixel 84 with the playfield on: the frame ends there, pixels 0-83 drawn
 ;
-; The BRK vector leads back to the start of the frame, so every frame is the same.
+; The BRK vector leads back to the start of the frame. The next frame runs the same code from
+; cycle 51 of a line, so its lines come one line lower.
 
     processor 6502
     include "vcs.inc"
@@ -50,13 +54,12 @@ Frame:
     lda #$02
     sta ENABL
     sta WSYNC
-    ; RESBL ends at cycle 35, so the ball starts at 3 * 35 - 64 = 41. In the next line it is
-    ; all there is: that whole line is one span.
+    ; RESBL ends at cycle 35, so the ball starts at 3 * 35 - 64 = 41, ahead of the beam.
     REPEAT 16
     nop
     REPEND
     sta RESBL
-    sta WSYNC                   ; the next line shows the ball
+    sta WSYNC
 
     ; Players for the collision: player 0 double width at 90-105, player 1 at 99-106.
     lda #$FF
@@ -75,17 +78,17 @@ Frame:
     sta RESP0
     sta RESP1
     sta WSYNC
-    ; The latches cleared in the blank, read at pixel 51 and again at 129.
+    ; The latches cleared in the blank, read at pixel 39 and again at 123.
     sta CXCLR                   ; ends at cycle 3
     REPEAT 15
     nop
     REPEND
-    lda CXPPMM                  ; ends at cycle 40: pixel 51
+    lda CXPPMM                  ; ends at cycle 36: pixel 39
     sta EarlyLatch
     REPEAT 11
     nop
     REPEND
-    lda CXPPMM                  ; ends at cycle 66: pixel 129
+    lda CXPPMM                  ; ends at cycle 64: pixel 123
     sta LateLatch
     sta WSYNC
 

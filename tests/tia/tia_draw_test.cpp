@@ -1,9 +1,10 @@
-// Lines drawn the way the frame driver draws them: movable objects with their copies, sizes and
+// Lines drawn by the frame driver's span drawing: movable objects with their copies, sizes and
 // reflection, the playfield with score mode, priority, colours and collisions.
 #include <set>
 #include <string>
 
 #include "core/tia/tia.h"
+#include "core/tia/tia_internal.h"
 #include "tests/support/test_support.h"
 #include "tests/tia/tia_test_support.h"
 
@@ -120,9 +121,7 @@ TEST_F(TiaDrawTest, CopySkippedWhilePlayerIsOffSkipsTheRestOfTheLine) {
         Store(VDELP0, c.vdelp0);
         Store(GRP0, c.grp0Before);
         Tia.position[Player0] = 10;
-        DrawLine([&](int i) {
-            if (i == c.writeAt) Store(GRP0, c.grp0After);
-        });
+        DrawLine(c.writeAt, [&] { Store(GRP0, c.grp0After); });
         EXPECT_EQ(PixelsWith(MaskPlayer0), c.pixels);
     }
 }
@@ -286,18 +285,14 @@ TEST_F(TiaDrawTest, BackgroundAndPlayfieldAreSampledPerBlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE("COLUBK written at pixel " + std::to_string(c.writeAt));
         Store(COLUBK, kBackground);
-        DrawLine([&](int i) {
-            if (i == c.writeAt) Store(COLUBK, 0x0E);
-        });
+        DrawLine(c.writeAt, [] { Store(COLUBK, 0x0E); });
         EXPECT_EQ(PixelsColoured(0x0E), Span(c.firstNew, 159));
     }
 
     // PF0 switched on at pixel 5: blocks 0 and 1 were drawn before it, blocks 2, 3 and 20-23
     // show it.
     Store(COLUBK, kBackground);
-    DrawLine([](int i) {
-        if (i == 5) Store(PF0, 0xF0);
-    });
+    DrawLine(5, [] { Store(PF0, 0xF0); });
     EXPECT_EQ(PixelsWith(MaskPlayfield), Join(Span(8, 15), Span(80, 95)));
 }
 
@@ -355,7 +350,7 @@ TEST_F(TiaDrawTest, CollisionPairsOfMixedMasks) {
         EXPECT_EQ(CollisionPairs[c.mask], c.pairs);
         Tia.collisionWord = 0x1000;  // latches already set stay set
         Line.objectMask[17] = c.mask;
-        ResolvePixel(17);
+        DrawSpan(AddressSpace, 17, 18);  // no block or object starts there: pixel 17 resolved
         EXPECT_EQ(Tia.collisionWord, c.pairs | 0x1000);
     }
 }
@@ -377,7 +372,7 @@ TEST_F(TiaDrawTest, PriorityTablesByMask) {
         EXPECT_EQ(PriorityPlayfieldFirst[c.mask], c.playfieldFirst);
     }
 
-    // The layer index selects the buffer that ResolvePixel reads.
+    // The layer index selects the buffer that a pixel's colour comes from.
     Line.playfieldColours[9] = 0x11;
     Line.player1Colours[9] = 0x22;
     Line.player0Colours[9] = 0x33;
@@ -387,7 +382,7 @@ TEST_F(TiaDrawTest, PriorityTablesByMask) {
     } layers[] = {{0x00, 0x11}, {0x01, 0x11}, {0x10, 0x22}, {0x04, 0x33}};
     for (const auto& l : layers) {
         Line.objectMask[9] = l.mask;
-        ResolvePixel(9);
+        DrawSpan(AddressSpace, 9, 10);
         EXPECT_EQ(Line.pixels[9], l.colour) << "mask " << Hex(l.mask);
     }
 }

@@ -1,5 +1,5 @@
-// Helpers for the TIA's tests: stores through the bus, a line drawn the way the frame driver
-// draws it, and sets of pixels to compare.
+// Helpers for the TIA's tests: stores through the bus, a line drawn by the frame driver's own
+// drawing, and sets of pixels to compare.
 #pragma once
 
 #include <cstdint>
@@ -10,41 +10,20 @@
 
 #include "core/machine/bus.h"
 #include "core/tia/tia.h"
+#include "core/tia/tia_internal.h"
 
 namespace vexmor::test {
 
-// Draws one line into Line the way the frame driver does, without running instructions: the
-// buffers are cleared, the copy schedule starts from the positions, and each pixel gets its
-// playfield block, the objects that start there and its resolved colour. `atPixel` runs first at
-// every pixel, where an instruction would, so a test can change registers in the middle of a line.
-inline void DrawLine(const std::function<void(int)>& atPixel = {}) {
+// Draws one line into Line through the frame driver's own drawing, without running
+// instructions: the line's drawing begins, and it is drawn in spans. `change`, if given, runs
+// at pixel `at` as an instruction's register stores act there: the line is drawn up to that
+// pixel first, as the driver brings the picture up to the beam before a store.
+inline void DrawLine(int at = 0, const std::function<void()>& change = {}) {
     const uint8_t* space = AddressSpace;
-    for (int i = 0; i < 160; ++i) {
-        Line.objectMask[static_cast<std::size_t>(i)] = 0;
-        Line.playfieldColours[static_cast<std::size_t>(i)] = 0;
-    }
-    Copies.copyStart = {Tia.position[Player0], Tia.position[Missile0], Tia.position[Player1],
-                        Tia.position[Missile1]};
-    Copies.copiesDrawn = {};
-    for (int i = 0; i < 160; ++i) {
-        if (atPixel) atPixel(i);
-        if (i % 4 == 0) DrawPlayfieldBlock(i);
-        const uint8_t enable = (space[VDELBL] & 1) ? Tia.delayedEnabl : space[ENABL];
-        if (i == Tia.position[Ball] && (enable & 2)) DrawBall(i);
-        if ((space[GRP0] || space[VDELP0]) && i == Copies.copyStart[CopyPlayer0]) {
-            DrawPlayerCopy(0, i);
-        }
-        if (!(space[RESMP0] & 2) && (space[ENAM0] & 2) && i == Copies.copyStart[CopyMissile0]) {
-            DrawMissileCopy(0, i);
-        }
-        if ((space[GRP1] || space[VDELP1]) && i == Copies.copyStart[CopyPlayer1]) {
-            DrawPlayerCopy(1, i);
-        }
-        if (!(space[RESMP1] & 2) && (space[ENAM1] & 2) && i == Copies.copyStart[CopyMissile1]) {
-            DrawMissileCopy(1, i);
-        }
-        ResolvePixel(i);
-    }
+    BeginLineDrawing();
+    DrawSpan(space, 0, at);
+    if (change) change();
+    DrawSpan(space, at, kVisiblePixels);
 }
 
 // The visible pixels whose ObjectMask contains any of `objects`.

@@ -1,0 +1,74 @@
+// Exact pixels of whole frames on the path that ships, RunFrame: objects placed and moved in the
+// middle of a line, and the frame whose every line makes the driver bring its late drawing up to
+// the beam (perf_edges.asm). The expected rows follow from the hardware's rules as the
+// cartridges' comments work them out.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/frame/frame.h"
+#include "tests/driver/driver_test_support.h"
+
+namespace vexmor {
+namespace {
+
+using test::Span;
+
+struct RowCase {
+    int line;
+    std::vector<Span> spans;
+};
+
+class DrawingTest : public test::DriverTest {
+  protected:
+    void ExpectRows(const std::vector<RowCase>& rows) {
+        for (const RowCase& row : rows) {
+            SCOPED_TRACE("line " + std::to_string(row.line));
+            EXPECT_TRUE(RowIs(row.line, row.spans));
+        }
+    }
+};
+
+TEST_F(DrawingTest, ResetsAndHmoveMoveTheBallAtOnceAndPlayersFromTheNextLine) {
+    Start("driver_positions");
+    ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
+    EXPECT_EQ(BeamLine, 294);
+    const uint8_t back = 0x44, ball = 0x1E, player = 0x46;
+    ExpectRows({
+        {298, {{0, ball}, {1, back}, {65, ball}, {66, back}}},
+        {297, {{0, player}, {1, back}, {65, ball}, {66, back}}},
+        {296, {{0, back}, {65, ball}, {66, player}, {67, back}, {73, ball}, {74, back}}},
+        {295, {{0, back}, {66, player}, {67, back}, {73, ball}, {74, back}}},
+    });
+}
+
+TEST_F(DrawingTest, LateDrawingIsBroughtUpToTheBeamBeforeEveryChange) {
+    Start("perf_edges");
+    ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusBrk);
+    EXPECT_EQ(BeamLine, 288);
+    const uint8_t back = 0x44, ball = 0x1E, field = 0x1E;
+    ExpectRows({
+        {299, {{0, 0x00}, {28, back}}},
+        {298, {{0, 0x00}, {4, back}, {41, 0x00}, {44, back}}},  // the ball in colour 0
+        {297, {{0, 0x00}, {16, back}}},  // players 0 (double) and 1 at 0, both colour 0
+        {296, {{0, 0x00}, {16, back}}},
+        {295, {{0, back}, {90, 0x00}, {107, back}}},
+        {294, {{0, back}, {90, 0x00}, {94, back}, {106, 0x00}, {110, back}}},
+        {293, {{0, back}, {90, 0x00}, {94, back}, {106, 0x00}, {110, back}}},
+        {292, {{0, back}, {42, 0x00}, {46, back}, {58, 0x00}, {61, back}}},  // F0h, then E0h
+        {291, {{0, back}, {41, ball}, {49, back}}},
+        {290, {{0, back}, {41, ball}, {49, back}}},  // disabled by PHP after its start
+        {289, {{0, back}, {16, field}, {48, back}, {96, field}, {128, back}}},
+        {288, {{0, test::kUntouched}}},  // abandoned by BRK: its row is not written
+    });
+    EXPECT_EQ(AddressSpace[Label("EarlyLatch")], 0x00);
+    EXPECT_EQ(AddressSpace[Label("LateLatch")], 0x80);
+    // The abandoned line was drawn up to the pixel before BRK.
+    for (int x = 0; x < 84; ++x) {
+        const bool on = (x >= 16 && x < 48);
+        ASSERT_EQ(Line.pixels[static_cast<std::size_t>(x)], on ? field : back) << "pixel " << x;
+    }
+}
+
+}  // namespace
+}  // namespace vexmor
