@@ -2,7 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "analysis/symbols.h"
 
 namespace vexmor::test {
 
@@ -15,22 +16,11 @@ std::string CartridgePath(std::string_view stem) {
 }
 
 std::map<std::string, uint16_t> ReadSymbols(std::string_view stem) {
-    // dasm's symbol file: a header line, then "name  hexvalue  (flags)" lines.
-    std::map<std::string, uint16_t> symbols;
-    std::ifstream in(std::string(VEXMOR_TEST_CART_DIR) + "/" + std::string(stem) + ".sym");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("---", 0) == 0) continue;
-        std::istringstream fields(line);
-        std::string name, value;
-        if (!(fields >> name >> value)) continue;
-        try {
-            symbols[name] = static_cast<uint16_t>(std::stoul(value, nullptr, 16));
-        } catch (const std::exception&) {
-            // strings and unresolved symbols are not addresses
-        }
-    }
-    return symbols;
+    const std::string path = std::string(VEXMOR_TEST_CART_DIR) + "/" + std::string(stem) + ".sym";
+    SymbolTable symbols;
+    std::string reason;
+    EXPECT_TRUE(ReadSymbolFile(path, symbols, reason)) << path << ": " << reason;
+    return {symbols.begin(), symbols.end()};
 }
 
 uint16_t Symbol(std::string_view stem, std::string_view label) {
