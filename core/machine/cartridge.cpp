@@ -42,6 +42,9 @@ CartridgeLoad LoadCartridgeImage(const std::string& path) {
 
 CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size) {
     if (size == 0) return {false, 0, "the file is empty"};
+    // A console takes a cartridge only with its power off: whatever ran before leaves nothing
+    // behind, neither in the chips nor in the ROM area that a shorter image does not fill.
+    PowerOnState();
     const std::size_t n = std::min<std::size_t>(size, kRomSize);
     std::memcpy(AddressSpace + kRomStart, image, n);
     // A 2 KB cartridge answers on both halves of the cartridge area (A11 is not wired), so

@@ -106,9 +106,11 @@ struct CartridgeLoad {
     std::string reason;  // why nothing was loaded, fit for a message
 };
 
-// Reads a raw ROM image into 1000h-1FFFh and points PC at its reset vector. A 2048-byte
-// image is placed twice (1000h and 1800h), as the console's address decoding shows it. A file
-// that cannot be opened or is empty changes nothing and says why.
+// Reads a raw ROM image into 1000h-1FFFh and points PC at its reset vector. A good image first
+// brings the whole machine to its program-start state (PowerOnState), so the ROM bytes that
+// it does not fill are zero. A 2048-byte image is placed twice (1000h and 1800h), as the
+// console's address decoding shows it. A file that cannot be opened or is empty changes
+// nothing and says why.
 CartridgeLoad LoadCartridgeImage(const std::string& path);
 // The same for an image already in memory, as a file of `size` bytes would deliver it.
 CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size);

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <vector>
 
+#include "core/frame/frame.h"
 #include "core/machine/bus.h"
 #include "core/riot/riot.h"
 #include "core/tia/tia.h"
+#include "tests/perf/machine_snapshot.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
@@ -83,16 +85,44 @@ TEST_F(CartridgeTest, TwoKilobyteImageAfterAFourKilobyteOneReplacesTheWholeArea)
     EXPECT_EQ(Cpu.PC, 0x1800);
 }
 
-TEST_F(CartridgeTest, OddSizesFillWhatTheyHaveAndCopyNoVector) {
+TEST_F(CartridgeTest, OddSizesFillWhatTheyHaveAndLeaveTheRestZero) {
     ASSERT_TRUE(LoadCartridgeImage(Write("first.bin", MakeImage(4096, 0, 0xF456))).loaded);
-    const auto before = Rom();
     const auto odd = MakeImage(3000, 11);
     const CartridgeLoad load = LoadCartridgeImage(Write("odd.bin", odd));
     EXPECT_TRUE(load.loaded);
     EXPECT_EQ(load.bytesRead, 3000u);
     EXPECT_TRUE(std::equal(odd.begin(), odd.end(), AddressSpace + 0x1000));  // 1000h-1BB7h
-    EXPECT_TRUE(std::equal(before.begin() + 3000, before.end(), AddressSpace + 0x1BB8));
-    EXPECT_EQ(Cpu.PC, 0x1456);  // from what 1FFCh held before
+    // Nothing of the image before: 1BB8h-1FFFh are zero, the reset vector with them.
+    EXPECT_TRUE(std::all_of(AddressSpace + 0x1BB8, AddressSpace + kAddressSpaceSize,
+                            [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(Cpu.PC, 0x0000);
+}
+
+// A console takes a cartridge with its power off: whatever ran before, a load leaves the machine
+// as at program start with only the new image in the ROM area and PC on its reset vector.
+TEST_F(CartridgeTest, LoadStartsFromTheProgramStartMachine) {
+    test::FrameBuffer frame;
+    const auto image = MakeImage(4096, 8, 0xF0A0);
+    PowerOnState();
+    std::copy(image.begin(), image.end(), AddressSpace + kRomStart);
+    Cpu.PC = 0x10A0;
+    const test::MachineSnapshot expected = test::MachineSnapshot::Take(frame);
+
+    // A frame of a cartridge that sets colours, objects, the playfield, the timer and the
+    // registers, then some state that no program reaches by itself.
+    test::LoadAndReset("ui_probe");
+    Probe.probeLine = 250;
+    Probe.probeColumn = 60;
+    RunFrame(AddressSpace, frame.rows.data());
+    ASSERT_EQ(Probe.probeColumn, kProbeDisarmed) << "the probe fired";
+    ASSERT_NE(Tia.backgroundColour, 0);
+    Controllers = {0x12, 0x00, 0x07};
+    Cpu.A = 0x5A;
+    Cpu.P = 0xFF;
+    frame.pixels.assign(frame.pixels.size(), 0);
+
+    ASSERT_TRUE(LoadCartridgeImage(Write("fresh.bin", image)).loaded);
+    EXPECT_TRUE(test::SameMachine(expected, test::MachineSnapshot::Take(frame)));
 }
 
 TEST_F(CartridgeTest, LongFileContributesItsFirstFourKilobytes) {
@@ -106,9 +136,10 @@ TEST_F(CartridgeTest, LongFileContributesItsFirstFourKilobytes) {
 }
 
 TEST_F(CartridgeTest, MissingOrEmptyFileIsNotALoadAndChangesNothing) {
-    ASSERT_TRUE(LoadCartridgeImage(Write("good.bin", MakeImage(4096, 2, 0xF010))).loaded);
-    const auto rom = Rom();
-    Cpu.PC = 0x1234;
+    test::FrameBuffer frame;
+    test::LoadAndReset("ui_probe");
+    RunFrame(AddressSpace, frame.rows.data());
+    const test::MachineSnapshot before = test::MachineSnapshot::Take(frame);
     struct Case {
         std::string path;
         const char* reason;
@@ -124,8 +155,7 @@ TEST_F(CartridgeTest, MissingOrEmptyFileIsNotALoadAndChangesNothing) {
         EXPECT_FALSE(load.loaded);
         EXPECT_EQ(load.bytesRead, 0u);
         EXPECT_EQ(load.reason, c.reason);
-        EXPECT_EQ(Rom(), rom);
-        EXPECT_EQ(Cpu.PC, 0x1234);
+        EXPECT_TRUE(test::SameMachine(before, test::MachineSnapshot::Take(frame)));
     }
 }
 
@@ -180,6 +210,44 @@ TEST_F(CartridgeTest, AfterResetThePortsReadNoKeyHeldAndTheTimerReads45) {
     EXPECT_EQ(BusRead(AddressSpace, 0x003C), 0x80);  // INPT4
     EXPECT_EQ(BusRead(AddressSpace, 0x0284), 45);    // INTIM
     EXPECT_EQ(BusRead(AddressSpace, 0x0085), 0x00);  // RAM
+}
+
+// The cartridges' start-up macro stores zero to every byte of 00h-FFh through the bus, so a
+// program starts clean whatever the TIA held at power-on: here every write register and the
+// RAM hold A5h and the TIA's drawing state follows them.
+TEST_F(CartridgeTest, CleanStartClearsTheTiaAndTheRamThroughTheBus) {
+    test::LoadAndReset("clean_start");
+    for (unsigned address = VSYNC; address <= RESMP1; ++address) {
+        if (address != WSYNC && address != RSYNC) BusWrite(AddressSpace, address, 0xA5);
+    }
+    for (unsigned address = 0x80; address < 0x100; ++address) AddressSpace[address] = 0xA5;
+    ASSERT_EQ(Tia.backgroundColour, 0xA5);
+    test::FrameBuffer frame;
+    RunFrame(AddressSpace, frame.rows.data());
+    ASSERT_EQ(Cpu.PC, test::Symbol("clean_start", "Started") & kAddressMask);
+
+    for (unsigned address = VSYNC; address <= CXCLR; ++address) {
+        EXPECT_EQ(AddressSpace[address], 0) << std::hex << address;
+    }
+    for (unsigned address = 0x80; address < 0x100; ++address) {
+        EXPECT_EQ(AddressSpace[address], 0) << std::hex << address;
+    }
+    EXPECT_EQ(Tia.backgroundColour, 0);
+    EXPECT_EQ(Tia.playfieldColour, 0);
+    EXPECT_EQ(Tia.player0Colour, 0);
+    EXPECT_EQ(Tia.player1Colour, 0);
+    EXPECT_EQ(Tia.PlayfieldBlocks, (std::array<uint8_t, 15>{}));
+    EXPECT_EQ(Tia.playfieldWindow, 0);
+    EXPECT_EQ(Tia.priorityTable, &PriorityNormal);
+    EXPECT_EQ(Tia.motion, (std::array<int32_t, 5>{}));
+    EXPECT_EQ(Tia.copyCount, (std::array<uint8_t, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(Tia.collisionWord, 0);
+    EXPECT_FALSE(VblankOn);
+    // The registers it leaves for the program.
+    EXPECT_EQ(Cpu.A, 0);
+    EXPECT_EQ(Cpu.X, 0xFF);
+    EXPECT_EQ(Cpu.S, 0xFF);
+    EXPECT_EQ(Cpu.P & (FlagI | FlagD), FlagI);
 }
 
 }  // namespace
