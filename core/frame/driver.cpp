@@ -68,12 +68,13 @@ void StartVisiblePart(uint8_t* space) {
 // The line is drawn up to `end`, and the beam leaves the visible part.
 void FinishVisiblePart(int32_t end) {
     if (PixelsDrawn < end) DrawUpTo(end);
-    BeamPixel = 0;
+    BeamPixel = kBeamInBlank;
 }
 
 }  // namespace
 
 RunStatus RunHorizontalBlank(uint8_t* space) {
+    BeamPixel = kBeamInBlank;
     RunStatus status = 0;
     for (int executed = 1;; ++executed) {
         status = Execute(space);
@@ -124,6 +125,7 @@ RunStatus RunScanLine(uint8_t* space) {
         served = pixel;
     }
     FinishVisiblePart(kVisiblePixels);
+    DrawPastEdge(space);
     return WsyncHalt ? StatusWsync : 0;
 }
 
@@ -137,7 +139,7 @@ void PowerOnDriver() {
     BeamLine = 0;
     NextInstructionPixel = 0;
     WsyncHalt = false;
-    BeamPixel = 0;
+    BeamPixel = kBeamInBlank;
     PixelsDrawn = 0;
     lineSpace = nullptr;
     probePixel = kNoProbePixel;

@@ -72,7 +72,12 @@ inline uint8_t CyclesLeftInLine() {
 // of the same size may become a string instruction that takes longer to start than to clear.
 inline constexpr std::array<uint8_t, kPictureWidth> kBlankRow{};
 
-// A finished line into its row of the picture, every pixel twice, or zeros while VBLANK is on.
+// The pixels that an HMOVE in the horizontal blank blacks out, as bytes of a row.
+inline constexpr std::size_t kHmoveBarBytes = 2 * 8;
+
+// A finished line into its row of the picture, every pixel twice, or zeros while VBLANK is on;
+// the HMOVE bar blacks out its first 8 pixels. Only the picture changes: the line's drawing, its
+// collisions and the probe saw the pixels as drawn.
 inline void WriteRow(uint8_t* row) {
     if (VblankOn) {
         std::memcpy(row, kBlankRow.data(), kPictureWidth);
@@ -80,6 +85,7 @@ inline void WriteRow(uint8_t* row) {
     }
     for (std::size_t i = 0; i < std::size_t{kVisiblePixels}; ++i)
         row[2 * i] = row[2 * i + 1] = Line.pixels[i];
+    if (Line.hmoveBar) std::memcpy(row, kBlankRow.data(), kHmoveBarBytes);
 }
 
 // The frame: lines from 299 down, each produced by ScanLine (which returns as RunScanLine does),
@@ -97,6 +103,7 @@ RunStatus RunFrameOfLines(uint8_t* space, uint8_t* const* rows) {
         if (status & kFrameEndingStatus) return status;
 
         WriteRow(rows[BeamLine]);
+        Line.hmoveBar = false;
 
         // The timer sees all 76 cycles of a line, also those a WSYNC halt left unused.
         if (WsyncHalt) {

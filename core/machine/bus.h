@@ -36,8 +36,9 @@ extern const std::array<ReadHandler, 8> RiotRead;                // slots by A2-
 // look at what they made. Everything that can do so calls CatchUpWithBeam first: the handlers of
 // the TIA registers that the drawing reads or that hold the collision latches, and a store that
 // bypasses the bus into the array's TIA register images (the processor's direct paths and its
-// stack), which the drawing reads too. Outside the visible part of a line BeamPixel is 0, so
-// nothing is drawn.
+// stack), which the drawing reads too. While the instructions of the horizontal blank run,
+// BeamPixel is kBeamInBlank, so nothing is drawn.
+inline constexpr int32_t kBeamInBlank = -1;
 extern int32_t BeamPixel;    // the pixel at which the instruction being executed acts
 extern int32_t PixelsDrawn;  // pixels 0 to PixelsDrawn - 1 of the line are drawn
 void DrawUpToBeam();         // the frame driver's

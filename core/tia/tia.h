@@ -89,15 +89,23 @@ inline constexpr std::array<uint8_t, 256> ReverseBits = [] {
 
 inline constexpr int kVisiblePixels = 160;  // pixels of a line, after the horizontal blank
 
-// The line being drawn. 64 entries of room past pixel 159 take what an object draws beyond the
-// right edge, so no drawing operation checks it.
-inline constexpr unsigned kLineBufferSize = 224;
+// The line being drawn. An object's horizontal counter runs on through the horizontal blank, so
+// what an object draws past pixel 159 shows at the start of the next line, and an object or copy
+// that starts past 159 (up to 319) is drawn too. The room past the edge takes those pixels as
+// they are drawn; the next line begins by taking them over, pixel p to p - 160. Its last 32
+// entries take the widest player starting at pixel 319, so no drawing operation checks an edge.
+inline constexpr int kRoomEnd = 2 * kVisiblePixels;  // objects start at most at kRoomEnd - 1
+inline constexpr unsigned kLineBufferSize = kRoomEnd + 32;
 struct LineBuffers {
     std::array<uint8_t, kLineBufferSize> objectMask{};
     std::array<uint8_t, kLineBufferSize> playfieldColours{};
     std::array<uint8_t, kLineBufferSize> player0Colours{};
     std::array<uint8_t, kLineBufferSize> player1Colours{};
     std::array<uint8_t, 160> pixels{};
+    // Entries kVisiblePixels to roomEnd - 1 hold what objects drew past the right edge.
+    unsigned roomEnd = kVisiblePixels;
+    // HMOVE was stored in this line's horizontal blank: its first 8 pixels show black.
+    bool hmoveBar = false;
 };
 extern LineBuffers Line;
 

@@ -5,6 +5,7 @@
 // changes (DrawSpan). A span is drawn with the same operations as a pixel-by-pixel walk, in an
 // order that gives the same buffers, and its pixels are then resolved together, eight at a
 // time where no movable object was drawn.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -154,6 +155,7 @@ inline void PaintWord(uint8_t* layer, uint8_t* mask, std::size_t at, uint64_t pa
 // An object drawn solid over `width` entries (a missile or the ball): one word up to 8 wide.
 inline void PaintSolid(uint8_t* layer, std::size_t at, unsigned width, uint8_t colour,
                        ObjectMask object) {
+    NoteObjectEnd(static_cast<unsigned>(at) + width);
     uint8_t* const mask = Line.objectMask.data();
     if (width <= 8) {
         PaintWord(layer, mask, at, LoadWord(kLeadingBytes[width].data()), colour, object);
@@ -191,6 +193,7 @@ void DrawPlayer(const uint8_t* space, int i) {
     const uint8_t colour = SideColour(N);
     uint8_t* const layer = (Line.*S::layer).data();
     uint8_t* const mask = Line.objectMask.data();
+    NoteObjectEnd(static_cast<unsigned>(i) + 8 * width);
     if (width == 1 || width == 2 || width == 4) {
         const uint32_t wide = kWidenedBits[width >> 1][graphics];
         for (unsigned word = 0; word < width; ++word) {
@@ -441,9 +444,40 @@ namespace {
 constexpr std::array<uint8_t, kVisiblePixels> kZeros{};
 }  // namespace
 
+void DrawPastEdge(const uint8_t* space) {
+    const int32_t ball = Tia.position[Ball];
+    if (ball >= kVisiblePixels && ball < kRoomEnd && BallGate(space) == ObjectGate::Drawn)
+        DrawBall(ball);
+    DrawCopies<0, false>(space, kVisiblePixels, kRoomEnd);
+    DrawCopies<0, true>(space, kVisiblePixels, kRoomEnd);
+    DrawCopies<1, false>(space, kVisiblePixels, kRoomEnd);
+    DrawCopies<1, true>(space, kVisiblePixels, kRoomEnd);
+}
+
+namespace {
+
+// What the drawing before left past pixel 159 moves to pixel p - 160, colours and object bits as
+// they were drawn (what lies past 319 is lost), and the room is cleared. The line's own
+// playfield blocks then fill only the playfield layer's entries still 0, as they do under a
+// ball drawn in the line.
+void TakeOverRoom() {
+    const unsigned room = Line.roomEnd - kVisiblePixels;
+    const unsigned carried = std::min(room, unsigned{kVisiblePixels});
+    for (auto* buffer :
+         {&Line.objectMask, &Line.playfieldColours, &Line.player0Colours, &Line.player1Colours}) {
+        std::memcpy(buffer->data(), buffer->data() + kVisiblePixels, carried);
+    }
+    std::memset(Line.objectMask.data() + kVisiblePixels, 0, room);
+    std::memset(Line.playfieldColours.data() + kVisiblePixels, 0, room);
+    Line.roomEnd = kVisiblePixels;
+}
+
+}  // namespace
+
 void BeginLineDrawing() {
     std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
     std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
+    if (Line.roomEnd > unsigned{kVisiblePixels}) TakeOverRoom();
     Copies.copyStart = {Tia.position[Player0], Tia.position[Missile0], Tia.position[Player1],
                         Tia.position[Missile1]};
     Copies.copiesDrawn.fill(0);

@@ -74,6 +74,12 @@ inline constexpr int kMissilePositionOffset = 64;
 // clearing: they are read only where objectMask shows a player or missile drawn in this line.
 void BeginLineDrawing();
 
+// Every drawing operation notes where its object ends, so that the next line knows how much of
+// the room past the edge to take over.
+inline void NoteObjectEnd(unsigned end) {
+    if (end > Line.roomEnd) Line.roomEnd = end;
+}
+
 // Draws pixels from to to - 1 of the line (0 <= from, to <= 160) into LineBuffers and resolves
 // their collisions and colours, with the registers as they stand and nothing changing them
 // meanwhile. A walk that goes pixel by pixel draws at each pixel the playfield block that starts
@@ -81,5 +87,10 @@ void BeginLineDrawing();
 // whole, as drawing_rules.h decides), and resolves the pixel; a span gives the same buffers and
 // collision latches as that walk over its pixels. It leaves the beam probe to its caller.
 void DrawSpan(const uint8_t* space, int from, int to);
+
+// The walk goes on past pixel 159 once the line is done, with the registers as they stand at its
+// end: the ball and the copies of players and missiles that start at 160 to 319 are drawn into
+// the room past the edge (under the same enable rules and copy schedule), nothing else.
+void DrawPastEdge(const uint8_t* space);
 
 }  // namespace vexmor

@@ -153,7 +153,10 @@ void WriteResmp(uint8_t* space, unsigned reg, uint8_t value) {
     if ((value & 0x02) == 0) Tia.position[S::missile] = Tia.position[S::player] + 4;
 }
 
+// An HMOVE stored in the horizontal blank blacks out the first 8 pixels of its line (the comb at
+// the left edge of many games); one in the visible part does not.
 void WriteHmove(uint8_t*, unsigned, uint8_t) {
+    if (BeamPixel == kBeamInBlank) Line.hmoveBar = true;
     for (std::size_t k = 0; k < Tia.position.size(); ++k) {
         int32_t p = Tia.position[k] + Tia.motion[k];
         if (p < 0) {

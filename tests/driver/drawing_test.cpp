@@ -1,7 +1,7 @@
 // Exact pixels of whole frames on the path that ships, RunFrame: objects placed and moved in the
-// middle of a line, and the frame whose every line makes the driver bring its late drawing up to
-// the beam (perf_edges.asm). The expected rows follow from the hardware's rules as the
-// cartridges' comments work them out.
+// middle of a line, objects that run past the right edge, the HMOVE bar, and the frame whose
+// every line makes the driver bring its late drawing up to the beam (perf_edges.asm). The expected
+// rows follow from the hardware's rules as the cartridges' comments work them out.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +67,49 @@ TEST_F(DrawingTest, LateDrawingIsBroughtUpToTheBeamBeforeEveryChange) {
     for (int x = 0; x < 84; ++x) {
         const bool on = (x >= 16 && x < 48);
         ASSERT_EQ(Line.pixels[static_cast<std::size_t>(x)], on ? field : back) << "pixel " << x;
+    }
+}
+
+// What an object draws past pixel 159 shows at the start of the next line, there taking part in
+// priority, collisions and the probe; an HMOVE in the horizontal blank blacks out the first 8
+// pixels of its line in the picture only.
+TEST_F(DrawingTest, ObjectsWrapAtTheRightEdgeAndHmoveInTheBlankShowsTheBar) {
+    Start("driver_wrap");
+    ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
+    EXPECT_EQ(BeamLine, 293);
+    const uint8_t back = 0x44, missile = 0x46, player = 0x86;
+    ExpectRows({
+        {298, {{0, missile}, {8, back}}},
+        {297, {{0, back}, {158, missile}}},                         // an 8-pixel missile at 158
+        {296, {{0, 0x00}, {8, back}, {100, player}, {101, back}}},  // the bar hides 0-5
+        {295, {{0, back}, {4, player}, {5, back}, {100, player}, {101, back}, {158, missile}}},
+        {294, {{0, missile}, {6, back}, {100, player}, {101, back}, {158, missile}}},
+    });
+    EXPECT_EQ(AddressSpace[Label("Collided")], 0x80);  // CXM0P D7: missile 0 and player 1
+}
+
+TEST_F(DrawingTest, TheProbeSeesWrappedPixelsAlsoUnderTheHmoveBar) {
+    struct Case {
+        int line;
+        int column;
+        uint8_t objects;
+    };
+    const Case cases[] = {
+        {296, 0, MaskMissile0},
+        {296, 5, MaskMissile0},
+        {296, 6, 0},
+        {295, 4, MaskPlayer1},
+        {294, 4, MaskMissile0 | MaskPlayer1},
+        {294, 5, MaskMissile0},
+        {297, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.line << "/" << c.column);
+        PowerOnState();  // the positions and what lies past the edge survive a reset
+        Start("driver_wrap");
+        Probe = BeamProbe{c.line, c.column, kNothingCaptured};
+        ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
+        EXPECT_EQ(Probe.capturedObjects, c.objects);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/frame/frame.h"
 #include "core/frame/frame_internal.h"
+#include "core/machine/bus.h"
 #include "core/tia/drawing_rules.h"
 #include "core/tia/tia_internal.h"
 
@@ -30,6 +31,7 @@ void Paint(unsigned side, std::size_t at, ObjectMask object) {
 void DrawPlayer(const uint8_t* space, unsigned side, int i) {
     const uint8_t bits = PlayerPatternOf(space, side).bits;
     const unsigned bitWidth = PlayerBitWidth(side);
+    NoteObjectEnd(static_cast<unsigned>(i) + 8 * bitWidth);
     for (unsigned k = 0; k < 8 * bitWidth; ++k) {
         if (PlayerPixelOn(bits, bitWidth, k))
             Paint(side, At(i) + k, side == 0 ? MaskPlayer0 : MaskPlayer1);
@@ -38,12 +40,14 @@ void DrawPlayer(const uint8_t* space, unsigned side, int i) {
 }
 
 void DrawMissile(unsigned side, int i) {
+    NoteObjectEnd(static_cast<unsigned>(i) + MissileWidth(side));
     for (unsigned k = 0; k < MissileWidth(side); ++k)
         Paint(side, At(i) + k, side == 0 ? MaskMissile0 : MaskMissile1);
     NextCopy(side == 0 ? CopyMissile0 : CopyMissile1);
 }
 
 void DrawBall(int i) {
+    NoteObjectEnd(static_cast<unsigned>(i) + BallWidth());
     for (unsigned k = 0; k < BallWidth(); ++k) {
         const std::size_t at = At(i) + k;
         Line.playfieldColours[at] = Tia.playfieldColour;
@@ -98,6 +102,8 @@ RunStatus RunScanLine(uint8_t* space) {
     BeginLineDrawing();
     for (int i = 0; i < kVisiblePixels; ++i) {
         if (i == NextInstructionPixel) {
+            // Every pixel before this one is drawn: nothing for a register store to catch up.
+            BeamPixel = PixelsDrawn = i;
             const RunStatus status = Execute(space);
             if (status & kFrameEndingStatus) return status;
             if (status & StatusWsync) {
@@ -115,6 +121,8 @@ RunStatus RunScanLine(uint8_t* space) {
         }
         ResolvePixel(i);
     }
+    // The objects' counters run on past the right edge: what starts there is drawn now.
+    for (int i = kVisiblePixels; i < kRoomEnd; ++i) DrawObjectsAt(space, i);
     return WsyncHalt ? StatusWsync : 0;
 }
 

@@ -43,37 +43,44 @@ class TiaDrawTest : public test::MachineTest {
     }
 };
 
+// What a line draws past pixel 159 shows at p - 160 on the next line, which draws the same again.
 TEST_F(TiaDrawTest, PlayerCopiesSizesAndReflection) {
     struct Case {
         unsigned side;
         uint8_t nusiz, grp, refp;
         int32_t position;
         std::set<int> pixels;
+        std::set<int> wrapped;  // shown at the left edge from the next line on
     };
     const Case cases[] = {
-        {0, 0x00, 0x81, 0x00, 10, {10, 17}},
-        {0, 0x00, 0x80, 0x00, 10, {10}},
-        {0, 0x00, 0x80, 0x08, 10, {17}},
-        {0, 0x00, 0x80, 0xF7, 10, {10}},  // only D3 reflects
-        {0, 0x05, 0x80, 0x00, 10, {10, 11}},
-        {0, 0x05, 0x01, 0x00, 10, {24, 25}},
-        {0, 0x07, 0x80, 0x00, 10, {10, 11, 12, 13}},
-        {0, 0x07, 0x01, 0x08, 10, {10, 11, 12, 13}},
-        {0, 0x07, 0x41, 0x00, 10, {14, 15, 16, 17, 38, 39, 40, 41}},
-        {0, 0x01, 0xC0, 0x00, 10, {10, 11, 26, 27}},
-        {0, 0x02, 0x80, 0x00, 10, {10, 42}},
-        {0, 0x03, 0x80, 0x00, 10, {10, 26, 42}},
-        {0, 0x04, 0x80, 0x00, 10, {10, 74}},
-        {0, 0x06, 0x80, 0x00, 10, {10, 42, 74}},
-        {0, 0x04, 0x80, 0x00, 100, {100}},  // the second copy would start at 164
-        {0, 0x06, 0x80, 0x00, 100, {100, 132}},
-        {0, 0x00, 0xFF, 0x00, 159, {159}},
-        {0, 0x07, 0xFF, 0x00, 155, Span(155, 159)},
-        {0, 0x00, 0x80, 0x00, 160, {}},
-        {1, 0x00, 0x81, 0x00, 10, {10, 17}},
-        {1, 0x06, 0x80, 0x08, 20, {27, 59, 91}},
-        {1, 0x07, 0xFF, 0x00, 155, Span(155, 159)},
-        {1, 0x05, 0xF0, 0x00, 0, Span(0, 7)},
+        {0, 0x00, 0x81, 0x00, 10, {10, 17}, {}},
+        {0, 0x00, 0x80, 0x00, 10, {10}, {}},
+        {0, 0x00, 0x80, 0x08, 10, {17}, {}},
+        {0, 0x00, 0x80, 0xF7, 10, {10}, {}},  // only D3 reflects
+        {0, 0x05, 0x80, 0x00, 10, {10, 11}, {}},
+        {0, 0x05, 0x01, 0x00, 10, {24, 25}, {}},
+        {0, 0x07, 0x80, 0x00, 10, {10, 11, 12, 13}, {}},
+        {0, 0x07, 0x01, 0x08, 10, {10, 11, 12, 13}, {}},
+        {0, 0x07, 0x41, 0x00, 10, {14, 15, 16, 17, 38, 39, 40, 41}, {}},
+        {0, 0x01, 0xC0, 0x00, 10, {10, 11, 26, 27}, {}},
+        {0, 0x02, 0x80, 0x00, 10, {10, 42}, {}},
+        {0, 0x03, 0x80, 0x00, 10, {10, 26, 42}, {}},
+        {0, 0x04, 0x80, 0x00, 10, {10, 74}, {}},
+        {0, 0x06, 0x80, 0x00, 10, {10, 42, 74}, {}},
+        {0, 0x04, 0x80, 0x00, 100, {100}, {4}},  // the second copy starts at 164
+        {0, 0x06, 0x80, 0x00, 100, {100, 132}, {4}},
+        {0, 0x00, 0xFF, 0x00, 159, {159}, Span(0, 6)},
+        {0, 0x07, 0xFF, 0x00, 155, Span(155, 159), Span(0, 26)},
+        {0, 0x00, 0x80, 0x00, 160, {}, {0}},  // as a RESP0 late in the line puts it
+        {0, 0x00, 0x81, 0x00, 165, {}, {5, 12}},
+        {0, 0x00, 0x80, 0x00, 319, {}, {159}},
+        {0, 0x00, 0x80, 0x00, 320, {}, {}},  // past the room: the walk never reaches it
+        {0, 0x00, 0x01, 0x00, 313, {}, {}},  // its pixel 320 would show two lines on: lost
+        {1, 0x00, 0x81, 0x00, 10, {10, 17}, {}},
+        {1, 0x06, 0x80, 0x08, 20, {27, 59, 91}, {}},
+        {1, 0x07, 0xFF, 0x00, 155, Span(155, 159), Span(0, 26)},
+        {1, 0x03, 0x80, 0x00, 140, {140, 156}, {12}},
+        {1, 0x05, 0xF0, 0x00, 0, Span(0, 7), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("player " + std::to_string(c.side) + " NUSIZ " + Hex(c.nusiz) + " GRP " +
@@ -86,14 +93,13 @@ TEST_F(TiaDrawTest, PlayerCopiesSizesAndReflection) {
         Store(c.side == 0 ? GRP0 : GRP1, c.grp);
         Store(c.side == 0 ? REFP0 : REFP1, c.refp);
         Tia.position[c.side == 0 ? Player0 : Player1] = c.position;
-        // A second line must look the same: nothing of a copy cut at the right edge comes back
-        // at the left edge.
-        for (int line = 0; line < 2; ++line) {
+        for (int line = 0; line < 3; ++line) {
             SCOPED_TRACE("line " + std::to_string(line));
             DrawLine();
-            EXPECT_EQ(PixelsWith(0xFF), c.pixels);
-            EXPECT_EQ(PixelsWith(mask), c.pixels);
-            EXPECT_EQ(PixelsColoured(colour), c.pixels);
+            const std::set<int> pixels = line == 0 ? c.pixels : Join(c.pixels, c.wrapped);
+            EXPECT_EQ(PixelsWith(0xFF), pixels);
+            EXPECT_EQ(PixelsWith(mask), pixels);
+            EXPECT_EQ(PixelsColoured(colour), pixels);
         }
     }
 }
@@ -156,15 +162,17 @@ TEST_F(TiaDrawTest, MissilesTakeTheirPlayersCopiesAndColour) {
         uint8_t nusiz;
         int32_t position;
         std::set<int> pixels;
+        std::set<int> wrapped;  // shown at the left edge from the next line on
     };
     const Case cases[] = {
-        {1, 0x30, 40, Span(40, 47)},
-        {1, 0x00, 40, {40}},
-        {0, 0x13, 20, {20, 21, 36, 37, 52, 53}},
-        {0, 0x27, 20, Span(20, 23)},                           // a quad player has one copy
-        {0, 0x36, 100, Join(Span(100, 107), Span(132, 139))},  // the third would start at 164
-        {1, 0x34, 150, Span(150, 157)},
-        {1, 0x30, 156, Span(156, 159)},
+        {1, 0x30, 40, Span(40, 47), {}},
+        {1, 0x00, 40, {40}, {}},
+        {0, 0x13, 20, {20, 21, 36, 37, 52, 53}, {}},
+        {0, 0x27, 20, Span(20, 23), {}},  // a quad player has one copy
+        {0, 0x36, 100, Join(Span(100, 107), Span(132, 139)), Span(4, 11)},  // third at 164
+        {1, 0x34, 150, Span(150, 157), Span(54, 61)},                       // second at 214
+        {1, 0x30, 156, Span(156, 159), Span(0, 3)},
+        {0, 0x30, 158, {158, 159}, Span(0, 5)},  // as RESM0 ending at cycle 74 puts it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("missile " + std::to_string(c.side) + " NUSIZ " + Hex(c.nusiz) + " at " +
@@ -174,10 +182,14 @@ TEST_F(TiaDrawTest, MissilesTakeTheirPlayersCopiesAndColour) {
         Store(c.side == 0 ? NUSIZ0 : NUSIZ1, c.nusiz);
         Store(c.side == 0 ? ENAM0 : ENAM1, 0x02);
         Tia.position[c.side == 0 ? Missile0 : Missile1] = c.position;
-        DrawLine();
-        EXPECT_EQ(PixelsWith(c.side == 0 ? MaskMissile0 : MaskMissile1), c.pixels);
-        EXPECT_EQ(PixelsWith(0xFF), c.pixels);
-        EXPECT_EQ(PixelsColoured(c.side == 0 ? kColour0 : kColour1), c.pixels);
+        for (int line = 0; line < 2; ++line) {
+            SCOPED_TRACE("line " + std::to_string(line));
+            DrawLine();
+            const std::set<int> pixels = line == 0 ? c.pixels : Join(c.pixels, c.wrapped);
+            EXPECT_EQ(PixelsWith(c.side == 0 ? MaskMissile0 : MaskMissile1), pixels);
+            EXPECT_EQ(PixelsWith(0xFF), pixels);
+            EXPECT_EQ(PixelsColoured(c.side == 0 ? kColour0 : kColour1), pixels);
+        }
     }
 }
 
