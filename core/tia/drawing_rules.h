@@ -13,6 +13,10 @@
 
 namespace vexmor {
 
+// The registers of player 1 and its missile follow those of player 0, so `side` indexes them.
+static_assert(GRP1 == GRP0 + 1 && REFP1 == REFP0 + 1 && VDELP1 == VDELP0 + 1 &&
+              ENAM1 == ENAM0 + 1 && RESMP1 == RESMP0 + 1);
+
 // ---- Enable rules ----
 
 // Whether an object is drawn where its start lies, and if not, why not.

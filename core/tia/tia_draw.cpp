@@ -385,15 +385,20 @@ void DrawBlocks(const PlayfieldLook& look, unsigned from, unsigned to) {
 // Every copy of one player or missile that starts in [from, to). Drawing a copy moves the
 // schedule on to the next one, which may start in the same span; a schedule that does not move
 // on past the copy just drawn has no further copy in this line, as the walk would never reach it.
+// Every span asks this of four objects, and most spans hold no copy: inlined, that costs a load
+// and two comparisons each.
 template <unsigned N, bool Missile>
-void DrawCopies(const uint8_t* space, int from, int to) {
+[[gnu::always_inline]] inline void DrawCopies(const uint8_t* space, int from, int to) {
     using S = Side<N>;
     constexpr CopiedObject object = Missile ? S::missileCopy : S::playerCopy;
+    const auto outside = [from, to](int32_t start) { return start < from || start >= to; };
+    // Most spans hold no copy: that is settled before the registers are looked at.
+    if (outside(Copies.copyStart[object])) return;
     const ObjectGate gate = Missile ? MissileGate(space, N) : PlayerGate(space, N);
     if (gate != ObjectGate::Drawn) return;
     for (;;) {
         const int32_t start = Copies.copyStart[object];
-        if (start < from || start >= to) return;
+        if (outside(start)) return;
         if constexpr (Missile) {
             DrawMissile<N>(start);
         } else {
@@ -446,6 +451,9 @@ constexpr std::array<uint8_t, kVisiblePixels> kZeros{};
 
 void DrawPastEdge(const uint8_t* space) {
     const int32_t ball = Tia.position[Ball];
+    // Most lines end with every object's next start inside the visible part: nothing to draw.
+    const auto& starts = Copies.copyStart;
+    if (std::max({starts[0], starts[1], starts[2], starts[3], ball}) < kVisiblePixels) return;
     if (ball >= kVisiblePixels && ball < kRoomEnd && BallGate(space) == ObjectGate::Drawn)
         DrawBall(ball);
     DrawCopies<0, false>(space, kVisiblePixels, kRoomEnd);

@@ -15,44 +15,30 @@ struct Side;
 
 template <>
 struct Side<0> {
-    static constexpr TiaRegister GRP = GRP0;
-    static constexpr TiaRegister REFP = REFP0;
-    static constexpr TiaRegister VDELP = VDELP0;
-    static constexpr TiaRegister ENAM = ENAM0;
-    static constexpr TiaRegister RESMP = RESMP0;
     static constexpr MovableObject player = Player0;
     static constexpr MovableObject missile = Missile0;
     static constexpr CopiedObject playerCopy = CopyPlayer0;
     static constexpr CopiedObject missileCopy = CopyMissile0;
     static constexpr ObjectMask playerMask = MaskPlayer0;
     static constexpr ObjectMask missileMask = MaskMissile0;
-    static constexpr uint8_t TiaState::*colour = &TiaState::player0Colour;
     static constexpr uint8_t TiaState::*bitWidth = &TiaState::player0BitWidth;
     static constexpr uint8_t TiaState::*missileWidth = &TiaState::missile0Width;
     static constexpr int32_t TiaState::*spacing = &TiaState::copySpacing0;
-    static constexpr uint8_t TiaState::*delayedGrp = &TiaState::delayedGrp0;
     static constexpr std::array<uint8_t, kLineBufferSize> LineBuffers::*layer =
         &LineBuffers::player0Colours;
 };
 
 template <>
 struct Side<1> {
-    static constexpr TiaRegister GRP = GRP1;
-    static constexpr TiaRegister REFP = REFP1;
-    static constexpr TiaRegister VDELP = VDELP1;
-    static constexpr TiaRegister ENAM = ENAM1;
-    static constexpr TiaRegister RESMP = RESMP1;
     static constexpr MovableObject player = Player1;
     static constexpr MovableObject missile = Missile1;
     static constexpr CopiedObject playerCopy = CopyPlayer1;
     static constexpr CopiedObject missileCopy = CopyMissile1;
     static constexpr ObjectMask playerMask = MaskPlayer1;
     static constexpr ObjectMask missileMask = MaskMissile1;
-    static constexpr uint8_t TiaState::*colour = &TiaState::player1Colour;
     static constexpr uint8_t TiaState::*bitWidth = &TiaState::player1BitWidth;
     static constexpr uint8_t TiaState::*missileWidth = &TiaState::missile1Width;
     static constexpr int32_t TiaState::*spacing = &TiaState::copySpacing1;
-    static constexpr uint8_t TiaState::*delayedGrp = &TiaState::delayedGrp1;
     static constexpr std::array<uint8_t, kLineBufferSize> LineBuffers::*layer =
         &LineBuffers::player1Colours;
 };
