@@ -124,7 +124,7 @@ RowLines:
     sta WSYNC                   ; the last picture line ends
     lda #2
     sta VBLANK
-    lda #35                     ; 35 x 64 cycles: 30 lines
+    lda #36                     ; 35 with the store, then 35 x 64 cycles: 30 lines
     sta TIM64T
 WaitOverscan:
     lda INTIM

@@ -12,7 +12,7 @@
     include "vcs.inc"
     include "cart.inc"
 
-WORK_COUNTS     = 18            ; 18 x 1024 cycles of work, some 242 lines
+WORK_COUNTS     = 19            ; 18 with the store, then 18 x 1024 cycles: some 242 lines
 TAIL_LINES      = 17            ; lines after the work, up to the frame's 262
 
     SEG.U variables

@@ -85,7 +85,7 @@ Kernel:
     sta WSYNC
     lda #2
     sta VBLANK
-    lda #34                     ; 34 x 64 cycles: 29 lines
+    lda #35                     ; 34 with the store, then 34 x 64 cycles: 29 lines
     sta TIM64T
     lda #0
     sta GRP0

@@ -52,7 +52,7 @@ constexpr int32_t PixelOfCycle(int32_t e) { return 3 * e - 68 - 1; }
 // One instruction, its cycles counted off the timer.
 inline RunStatus Execute(uint8_t* space) {
     const RunStatus status = ExecuteInstruction(space);
-    AdvanceTimer(static_cast<uint8_t>(InstructionCycles));
+    AdvanceTimer(space, static_cast<uint8_t>(InstructionCycles));
     return status;
 }
 
@@ -107,7 +107,7 @@ RunStatus RunFrameOfLines(uint8_t* space, uint8_t* const* rows) {
 
         // The timer sees all 76 cycles of a line, also those a WSYNC halt left unused.
         if (WsyncHalt) {
-            AdvanceTimer(CyclesLeftInLine());
+            AdvanceTimer(space, CyclesLeftInLine());
             LineCycleCount = 0;
         } else {
             LineCycleCount -= kCyclesPerLine;

@@ -19,11 +19,6 @@ uint16_t ReadWord(const uint8_t* space, unsigned index) {
     return static_cast<uint16_t>(space[index] | (space[index + 1] << 8));
 }
 
-// Stores a 32-bit value little-endian, as the console's reset code in this program always has.
-void StoreWord32(uint8_t* space, unsigned index, uint32_t value) {
-    for (unsigned i = 0; i < 4; ++i) space[index + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -54,20 +49,19 @@ CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size) {
     return {true, n, {}};
 }
 
+// Each chip resets its own state: the RIOT its images at 282h-285h (the reset's one 32-bit
+// store of 0000000Fh at 282h, which also clears the timer's flag) and its timer, the TIA its
+// blanking, collision latches and score mode. No step reads what another one writes, so doing
+// a chip's steps together leaves the machine as the steps one by one would.
 void ResetMachine(uint8_t* space) {
-    std::memset(space, 0, 0x100);
+    std::memset(space, 0, 0x100);  // the TIA's register images and latches, and the RAM
     Controllers.joystick = 0xFF;
     Controllers.consoleSwitches = 0x0F;
-    // 282h = SWCHB's image; the same store clears 283h-285h, and with 285h the timer's flag.
-    StoreWord32(space, kSwitchesImage, 0x0000000F);
+    ResetRiot(space);
     Controllers.fireButton = 0x80;
-    VblankOn = false;
+    ResetTia();
     Cpu.PC = ReadWord(space, kResetVector) & kAddressMask;
-    Tia.collisionWord = 0;
-    Tia.scoreMode = false;
     LineCycleCount = 0;
-    Timer.count = 45;
-    SetTimerInterval(1024);
 }
 
 }  // namespace vexmor

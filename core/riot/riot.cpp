@@ -1,14 +1,15 @@
 // The 6532's interval timer and its two ports.
 //
-// The timer counts processor cycles: every `interval` cycles (1, 8, 64 or 1024) the 8-bit
-// count falls by one. When a prescaled count passes below zero the chip raises its flag and
-// drops to one count per cycle, so a game that polls late still sees how late it is; after a
-// second pass through zero this program holds the count at 0 until the next timer write.
+// The timer counts processor cycles: a store of N to TIM8T, TIM64T or T1024T makes the count
+// N - 1 at once and lowers it by one every interval (8, 64 or 1024 cycles) after that; TIM1T
+// counts one per cycle from its write. When a prescaled count passes below zero the chip raises
+// its flag and drops to one count per cycle, so a game that polls late still sees how late it
+// is; after a second pass through zero this program holds the count at 0 until the next timer
+// write.
 //
 // The driver calls AdvanceTimer after every instruction, so it costs a few operations: the
-// interval is held as the step routine itself, and the cycles are fed to it in pieces of at
-// most 8, so that a prescaled step lowers the count at most once and reduces its prescaler
-// with a mask.
+// interval is held as a shift, and the cycles are fed to the one step in pieces of at most 8,
+// so that a prescaled step lowers the count at most once and reduces its prescaler with a mask.
 //
 // Both ports are inputs here: SWCHA and SWCHB answer with the controller bytes that the
 // keyboard keeps, and no store changes what they read.
@@ -21,6 +22,9 @@ namespace vexmor {
 
 namespace {
 
+constexpr uint8_t kOneCycleShift = 0;
+constexpr uint8_t kResetShift = 10;  // 1024 cycles per count
+
 // The flag read as TIMINT is always written as a 32-bit little-endian word at 285h-288h.
 constexpr uint32_t kFlagRaised = 0x80;
 
@@ -29,44 +33,30 @@ void StoreFlagWord(uint8_t* space, uint32_t value) {
         space[kInterruptFlag + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void OneCycleStep(unsigned k) {
+// Counts k cycles (0 to 8) off the timer. In a prescaled interval the prescaler takes them and
+// the count falls once when it passes below zero (k never exceeds the interval); the mask is
+// that of the interval the step began with, even when an underflow has just switched the timer
+// to one cycle per count. In the one-cycle interval every cycle is a count, and the prescaler
+// waits untouched for the next prescaled interval.
+inline void Step(uint8_t* space, unsigned k) {
+    const unsigned shift = Timer.shift;
+    int left = -static_cast<int>(k);
+    if (shift != kOneCycleShift) {
+        left += Timer.prescaler;
+        Timer.prescaler = static_cast<int16_t>(left & ((1 << shift) - 1));
+    }
+    if (left >= 0) return;
+    const unsigned falls = (static_cast<unsigned>(-left - 1) >> shift) + 1;
     const uint8_t old = Timer.count;
-    Timer.count = static_cast<uint8_t>(old - k);
-    if (old >= k) return;
-    if (Timer.wrapped) {
+    Timer.count = static_cast<uint8_t>(old - falls);
+    if (old >= falls) return;
+    if (shift == kOneCycleShift && Timer.wrapped) {
         Timer.count = 0;
         return;
     }
     Timer.wrapped = true;
-    StoreFlagWord(AddressSpace, kFlagRaised);
-}
-
-// The mask is taken from the interval this step began with, even when the underflow below
-// has just switched the timer to one cycle per count.
-template <unsigned Interval>
-void PrescaledStep(unsigned k) {
-    static_assert(Interval >= 8 && (Interval & (Interval - 1)) == 0);
-    int prescaler = Timer.prescaler - static_cast<int>(k);
-    if (prescaler < 0) {
-        const uint8_t old = Timer.count;
-        Timer.count = static_cast<uint8_t>(old - 1);
-        if (old == 0) {
-            Timer.step = &OneCycleStep;
-            StoreFlagWord(AddressSpace, kFlagRaised);
-            Timer.wrapped = true;
-        }
-    }
-    prescaler &= static_cast<int>(Interval - 1);
-    Timer.prescaler = static_cast<int16_t>(prescaler);
-}
-
-template <unsigned Interval>
-constexpr TimerStep StepOf() {
-    if constexpr (Interval == 1) {
-        return &OneCycleStep;
-    } else {
-        return &PrescaledStep<Interval>;
-    }
+    Timer.shift = kOneCycleShift;
+    StoreFlagWord(space, kFlagRaised);
 }
 
 // ---- Write handlers ----
@@ -80,17 +70,19 @@ void StoreSwchb(uint8_t* space, unsigned, uint8_t) {
 }
 
 // TIM1T, TIM8T, TIM64T and T1024T. The image goes to 294h-297h whichever mirror was used.
-// For a prescaled interval the writing instruction's own cycles, counted off right after
-// it, bring the prescaler down to Interval - 1; the one-cycle interval counts them at once.
-template <unsigned Interval>
+// The count falls for the first time with the write itself: a prescaled interval sets its
+// prescaler so that the writing instruction's own cycles, counted off right after it, take it
+// below zero, leaving the count at N - 1 and the next fall a whole interval away. The one-cycle
+// interval counts those cycles off the new count directly.
+template <uint8_t Shift>
 void WriteTimer(uint8_t* space, unsigned slot, uint8_t value) {
     space[0x290 + (slot & 0x07)] = value;
     Timer.count = value;
     StoreFlagWord(space, 0);
     Timer.wrapped = false;
-    Timer.step = StepOf<Interval>();
-    if constexpr (Interval >= 8)
-        Timer.prescaler = static_cast<int16_t>(InstructionCycles + static_cast<int>(Interval) - 1);
+    Timer.shift = Shift;
+    if constexpr (Shift != kOneCycleShift)
+        Timer.prescaler = static_cast<int16_t>(InstructionCycles - 1);
 }
 
 // ---- Read handlers ----
@@ -109,7 +101,7 @@ uint8_t ReadTimint(uint8_t* space, unsigned) {
 
 }  // namespace
 
-RiotTimer Timer{0, 0, StepOf<1024>(), false};
+RiotTimer Timer;
 
 // The chip decodes fewer address lines than the bus hands over, so a register answers at
 // several slots: the ports repeat with A3 and A4, the timer registers with A4.
@@ -117,10 +109,10 @@ constexpr std::array<WriteHandler, 32> RiotWrite = [] {
     std::array<WriteHandler, 32> table{};
     table.fill(&IgnoreStore);  // SWCHA, SWACNT, SWBCNT and 0Ch-0Fh: inputs and nothing
     table[SWCHB] = table[SWCHB + 0x08] = table[SWCHB + 0x10] = table[SWCHB + 0x18] = &StoreSwchb;
-    table[TIM1T - 0x10] = table[TIM1T] = &WriteTimer<1>;
-    table[TIM8T - 0x10] = table[TIM8T] = &WriteTimer<8>;
-    table[TIM64T - 0x10] = table[TIM64T] = &WriteTimer<64>;
-    table[T1024T - 0x10] = table[T1024T] = &WriteTimer<1024>;
+    table[TIM1T - 0x10] = table[TIM1T] = &WriteTimer<0>;     // 1 cycle per count
+    table[TIM8T - 0x10] = table[TIM8T] = &WriteTimer<3>;     // 8
+    table[TIM64T - 0x10] = table[TIM64T] = &WriteTimer<6>;   // 64
+    table[T1024T - 0x10] = table[T1024T] = &WriteTimer<10>;  // 1024
     return table;
 }();
 
@@ -137,27 +129,22 @@ constexpr std::array<ReadHandler, 8> RiotRead = [] {
     return table;
 }();
 
-void AdvanceTimer(uint8_t n) {
-    Timer.step(n & 7u);
-    for (unsigned pieces = n >> 3; pieces != 0; --pieces) Timer.step(8);
+void AdvanceTimer(uint8_t* space, uint8_t n) {
+    Step(space, n & 7u);
+    for (unsigned pieces = n >> 3; pieces != 0; --pieces) Step(space, 8);
 }
 
-unsigned TimerInterval() {
-    if (Timer.step == StepOf<1>()) return 1;
-    if (Timer.step == StepOf<8>()) return 8;
-    if (Timer.step == StepOf<64>()) return 64;
-    return 1024;
-}
+void PowerOnRiot() { Timer = RiotTimer{}; }
 
-void SetTimerInterval(unsigned interval) {
-    switch (interval) {
-        case 1: Timer.step = StepOf<1>(); break;
-        case 8: Timer.step = StepOf<8>(); break;
-        case 64: Timer.step = StepOf<64>(); break;
-        default: Timer.step = StepOf<1024>(); break;
-    }
+void ResetRiot(uint8_t* space) {
+    // The reset stores 0000000Fh as one 32-bit word at 282h: SWCHB's image reads no switch
+    // held, and 283h-285h are cleared, the timer's flag at 285h with them.
+    space[kSwitchesImage] = 0x0F;
+    space[kSwitchesImage + 1] = 0x00;
+    space[kSwitchesImage + 2] = 0x00;
+    space[kInterruptFlag] = 0x00;
+    Timer.count = 45;
+    Timer.shift = kResetShift;
 }
-
-void PowerOnRiot() { Timer = RiotTimer{0, 0, StepOf<1024>(), false}; }
 
 }  // namespace vexmor

@@ -12,29 +12,27 @@ namespace vexmor {
 enum RiotReadSlot : uint8_t { SWCHA = 0, SWACNT, SWCHB, SWBCNT, INTIM, TIMINT };
 enum RiotWriteSlot : uint8_t { TIM1T = 0x14, TIM8T, TIM64T, T1024T };
 
-// One application of the timer's step routine, counting k cycles (0 to 8) off the timer.
-using TimerStep = void (*)(unsigned k);
-
-// The interval is held as the step routine itself, so advancing never tests it.
+// The interval is held as its shift: a count falls every 1 << shift cycles (0, 3, 6 or 10).
 struct RiotTimer {
     uint8_t count = 0;      // read as INTIM
     int16_t prescaler = 0;  // cycles left in the current interval step
-    TimerStep step;         // one-cycle or prescaled step of the interval in force
+    uint8_t shift = 10;     // interval in force: 1, 8, 64 or 1024 cycles per count
     bool wrapped = false;   // the count has passed below zero since the last timer write
 };
 extern RiotTimer Timer;
 
-// Counts n processor cycles off the timer. The underflow flag lives in AddressSpace at 285h.
-void AdvanceTimer(uint8_t n);
+// Counts n processor cycles off the timer; an underflow raises the flag at 285h of space.
+void AdvanceTimer(uint8_t* space, uint8_t n);
 
 // Cycles per count of the interval in force: 1, 8, 64 or 1024.
-unsigned TimerInterval();
-
-// Sets the interval in force (1, 8, 64 or 1024; any other value gives 1024) without touching
-// anything else; for reset.
-void SetTimerInterval(unsigned interval);
+inline unsigned TimerInterval() { return 1u << Timer.shift; }
 
 // Puts the timer back to its program-start values.
 void PowerOnRiot();
+
+// The RIOT's share of the machine's reset: SWCHB's image and the bytes after it (the timer's
+// flag among them) as the reset stores them, and the timer at 45 counts of 1024 cycles. The
+// prescaler and the wrapped mark keep their values.
+void ResetRiot(uint8_t* space);
 
 }  // namespace vexmor

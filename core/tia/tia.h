@@ -119,4 +119,9 @@ extern CopySchedule Copies;
 // Puts the TIA state, the line buffers and the copy schedule back to program start.
 void PowerOnTia();
 
+// The TIA's share of the machine's reset: no collision latched, score mode off, no line
+// blanked. The register images are cleared with the rest of page zero; every other field of
+// TiaState keeps its value.
+void ResetTia();
+
 }  // namespace vexmor

@@ -237,4 +237,10 @@ void PowerOnTia() {
     Copies = CopySchedule{};
 }
 
+void ResetTia() {
+    VblankOn = false;
+    Tia.collisionWord = 0;
+    Tia.scoreMode = false;
+}
+
 }  // namespace vexmor

@@ -51,7 +51,8 @@ Frame:
     sta VSYNC
     sta CTRLPF
     sta HMOVE
-    lda #43                 ; 43 * 64 cycles: INTIM reaches 0 at cycle 33 of line 260
+    lda #44                 ; 43 with the store, then 43 * 64 cycles: INTIM reaches 0 at
+                            ; cycle 33 of line 260
     sta TIM64T
 WaitVblank:
     lda INTIM

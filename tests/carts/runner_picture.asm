@@ -45,7 +45,7 @@ AfterVsync:
     sta WSYNC
     lda #0
     sta VSYNC
-    lda #43                 ; 37 lines of vertical blank
+    lda #44                 ; 43 with the store: 37 lines of vertical blank
     sta TIM64T
     lda SWCHA
     sta Joystick

@@ -246,8 +246,8 @@ TEST_F(Addressing, ADirectChangeOfARegisterAddressRunsNoHandler) {
     EXPECT_EQ(Tia.backgroundColour, 0x1E);
 }
 
-// A TIM8T write starts the prescaler at the writing instruction's cycles plus 7, so it shows
-// the count that the register handler saw during the store.
+// A TIM8T write starts the prescaler at the writing instruction's cycles less 1 (so that they
+// lower the count once), so it shows the count that the register handler saw during the store.
 TEST_F(Addressing, ARegisterHandlerSeesTheStoringInstructionsFullCycleCount) {
     const struct {
         const char* name;
@@ -266,7 +266,7 @@ TEST_F(Addressing, ARegisterHandlerSeesTheStoringInstructionsFullCycleCount) {
         Cpu.Y = 0x10;
         RunAt(0x1000, c.code);
         EXPECT_EQ(InstructionCycles, c.cycles);
-        EXPECT_EQ(Timer.prescaler, c.cycles + 7);
+        EXPECT_EQ(Timer.prescaler, c.cycles - 1);
     }
 }
 

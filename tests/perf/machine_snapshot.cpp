@@ -131,7 +131,7 @@ class Differences {
 
     d.Value("Timer.count", e.timer.count, a.timer.count);
     d.Value("Timer.prescaler", e.timer.prescaler, a.timer.prescaler);
-    d.Value("Timer.step is the same", e.timer.step == a.timer.step, true);
+    d.Value("Timer.shift", e.timer.shift, a.timer.shift);
     d.Value("Timer.wrapped", e.timer.wrapped, a.timer.wrapped);
 
     // What a line abandoned by BRK, a bad opcode or VSYNC leaves for the tests to look at, and

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "core/machine/bus.h"
 #include "core/riot/riot.h"
 #include "tests/support/test_support.h"
@@ -19,18 +20,19 @@ class TimerTest : public test::MachineTest {
     static void Store(unsigned address, uint8_t value, int cycles = 4) {
         InstructionCycles = cycles;
         BusWrite(AddressSpace, address, value);
-        AdvanceTimer(static_cast<uint8_t>(cycles));
+        Advance(cycles);
     }
+    static void Advance(int cycles) { AdvanceTimer(AddressSpace, static_cast<uint8_t>(cycles)); }
     static uint8_t Intim() { return BusRead(AddressSpace, 0x0284); }
     static uint8_t Flag() { return AddressSpace[kInterruptFlag]; }
 };
 
 // What a program reads j cycles after the writing instruction of a prescaled interval has
-// been counted off, for a start value of 2: 2, 1 and 0 for `interval` cycles each, then one
-// count per cycle from FFh down to 0, where the count stays.
+// been counted off, for a start value of 2: the count falls with the write, so 1 and 0 for
+// `interval` cycles each, then one count per cycle from FFh down to 0, where it stays.
 uint8_t ExpectedPrescaledCount(unsigned interval, unsigned j) {
-    if (j < 3 * interval) return static_cast<uint8_t>(2 - j / interval);
-    const unsigned fast = j - 3 * interval;
+    if (j < 2 * interval) return static_cast<uint8_t>(1 - j / interval);
+    const unsigned fast = j - 2 * interval;
     return fast < 255 ? static_cast<uint8_t>(255 - fast) : 0;
 }
 
@@ -52,12 +54,53 @@ TEST_F(TimerTest, PrescaledIntervalsCountDownUnderflowAndRunOutAtOneCyclePerCoun
         PowerOnState();
         Store(c.address, 2);
         EXPECT_EQ(TimerInterval(), c.interval);
-        for (unsigned j = 0; j < 3 * c.interval + 300; ++j) {
-            if (j != 0) AdvanceTimer(1);
+        for (unsigned j = 0; j < 2 * c.interval + 300; ++j) {
+            if (j != 0) Advance(1);
             ASSERT_EQ(Intim(), ExpectedPrescaledCount(c.interval, j)) << "cycle " << j;
-            ASSERT_EQ(Flag(), j < 3 * c.interval ? 0x00 : 0x80) << "cycle " << j;
+            ASSERT_EQ(Flag(), j < 2 * c.interval ? 0x00 : 0x80) << "cycle " << j;
         }
         EXPECT_EQ(TimerInterval(), 1u);
+    }
+}
+
+// The count falls for the first time with the write, whatever the storing instruction's
+// length, and then once every interval; a store of 0 underflows with the write.
+TEST_F(TimerTest, APrescaledWriteLowersTheCountWithTheWriteThenOnceEveryInterval) {
+    struct Case {
+        unsigned address;
+        unsigned interval;
+        uint8_t value;
+        int cycles;  // of the storing instruction
+    };
+    const Case cases[] = {
+        {0x0296, 64, 43, 4},   {0x0296, 64, 43, 5}, {0x0296, 64, 43, 6},   {0x0295, 8, 43, 4},
+        {0x0297, 1024, 43, 4}, {0x0296, 64, 1, 4},  {0x0296, 64, 0xFF, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.address << " := " << +c.value << ", "
+                                        << c.cycles << " cycles");
+        PowerOnState();
+        Store(c.address, c.value, c.cycles);
+        const uint8_t first = static_cast<uint8_t>(c.value - 1);
+        EXPECT_EQ(Intim(), first);
+        for (unsigned j = 1; j < c.interval; ++j) Advance(1);
+        EXPECT_EQ(Intim(), first);
+        Advance(1);
+        EXPECT_EQ(Intim(), static_cast<uint8_t>(first - 1));
+        EXPECT_EQ(Flag(), c.value == 1 ? 0x80 : 0x00);
+    }
+}
+
+TEST_F(TimerTest, AStoreOfZeroToAPrescaledIntervalUnderflowsWithTheWrite) {
+    for (const unsigned address : {0x0295u, 0x0296u, 0x0297u}) {
+        SCOPED_TRACE(address);
+        PowerOnState();
+        Store(address, 0);
+        EXPECT_EQ(Intim(), 0xFF);
+        EXPECT_EQ(Flag(), 0x80);
+        EXPECT_EQ(TimerInterval(), 1u);
+        Advance(1);
+        EXPECT_EQ(Intim(), 0xFE);
     }
 }
 
@@ -65,7 +108,7 @@ TEST_F(TimerTest, OneCycleIntervalWrapsOnceRaisingTheFlagThenHoldsAtZero) {
     Store(0x0294, 10);  // TIM1T: the store's own four cycles count at once
     EXPECT_EQ(Intim(), 6);
     for (unsigned j = 1; j <= 6 + 1 + 255 + 20; ++j) {
-        AdvanceTimer(1);
+        Advance(1);
         uint8_t expected = 0;
         if (j <= 6)
             expected = static_cast<uint8_t>(6 - j);
@@ -78,7 +121,7 @@ TEST_F(TimerTest, OneCycleIntervalWrapsOnceRaisingTheFlagThenHoldsAtZero) {
         else
             ASSERT_EQ(Flag(), 0x00) << "cycle " << j;
     }
-    AdvanceTimer(255);
+    Advance(255);
     EXPECT_EQ(Intim(), 0);
     EXPECT_EQ(Flag(), 0x00);
 }
@@ -87,45 +130,46 @@ TEST_F(TimerTest, FirstResetCountsFortyFiveThenFallsWithTheFirstInstruction) {
     ResetMachine(AddressSpace);
     EXPECT_EQ(Intim(), 45);
     EXPECT_EQ(TimerInterval(), 1024u);
-    AdvanceTimer(2);  // the prescaler left at 0 since start-up goes negative at once
+    Advance(2);  // the prescaler left at 0 since start-up goes negative at once
     EXPECT_EQ(Intim(), 44);
-    for (unsigned j = 0; j < 1022; ++j) AdvanceTimer(1);
+    for (unsigned j = 0; j < 1022; ++j) Advance(1);
     EXPECT_EQ(Intim(), 44);
-    AdvanceTimer(1);
+    Advance(1);
     EXPECT_EQ(Intim(), 43);
 }
 
 TEST_F(TimerTest, CyclesAreCountedRemainderFirstAndEachPieceUsesTheIntervalThenInForce) {
-    // TIM8T of 0: the prescaler stands at 7 once the store's cycles are counted. 26 cycles
-    // are 2, then 8, 8 and 8: the first 8 underflow the count, the other two count one per
-    // cycle. Remainder last would read EDh; keeping the 8-cycle step to the end, FDh.
-    Store(0x0295, 0);
-    AdvanceTimer(26);
+    // TIM8T of 1: the count is 0 and the prescaler stands at 7 once the store's cycles are
+    // counted. 26 cycles are 2, then 8, 8 and 8: the first 8 underflow the count, the other
+    // two count one per cycle. Remainder last would read EDh; keeping the 8-cycle step to the
+    // end, FDh.
+    Store(0x0295, 1);
+    Advance(26);
     EXPECT_EQ(Intim(), 0xEF);
     EXPECT_EQ(Flag(), 0x80);
 
     // Cycles that remain in the prescaler of the piece that underflowed are dropped.
     PowerOnState();
-    Store(0x0295, 1);
-    AdvanceTimer(20);  // 4, then 8 (count 0), then 8 (underflow)
+    Store(0x0295, 2);
+    Advance(20);  // 4, then 8 (count 0), then 8 (underflow)
     EXPECT_EQ(Intim(), 0xFF);
 }
 
 TEST_F(TimerTest, UnderflowMasksThePrescalerWithTheIntervalItBeganWith) {
     // The prescaler survives a reset, so where the reset count first falls shows the mask.
-    Store(0x0295, 0);  // prescaler 7
-    AdvanceTimer(10);  // 2 leaves 5; 8 underflows: -3 AND 7 = 5
+    Store(0x0295, 1);  // count 0, prescaler 7
+    Advance(10);       // 2 leaves 5; 8 underflows: -3 AND 7 = 5
     ASSERT_EQ(TimerInterval(), 1u);
     ResetMachine(AddressSpace);
-    AdvanceTimer(5);
+    Advance(5);
     EXPECT_EQ(Intim(), 45);
-    AdvanceTimer(1);
+    Advance(1);
     EXPECT_EQ(Intim(), 44);
 }
 
 TEST_F(TimerTest, TimintReadClearsTheFlagWordAndInstimNeverDoes) {
-    Store(0x0296, 0);  // TIM64T
-    AdvanceTimer(64);
+    Store(0x0296, 1);  // TIM64T
+    Advance(64);
     ASSERT_EQ(Intim(), 0xFF);
     EXPECT_EQ(AddressSpace[0x286], 0x00);
     AddressSpace[0x286] = 0x11;
@@ -156,35 +200,51 @@ TEST_F(TimerTest, EveryTimerWriteClearsTheFlagAndKeepsItsImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         PowerOnState();
-        Store(0x0296, 0);
-        AdvanceTimer(64);  // underflow: flag up, one cycle per count
+        Store(0x0296, 1);
+        Advance(64);  // underflow: flag up, one cycle per count
         Store(c.address, 0x37);
         EXPECT_EQ(AddressSpace[c.image], 0x37);
         EXPECT_EQ(TimerInterval(), c.interval);
-        EXPECT_EQ(Intim(), c.interval == 1 ? 0x33 : 0x37);
+        // TIM1T counts the store's four cycles; a prescaled interval falls once with the write.
+        EXPECT_EQ(Intim(), c.interval == 1 ? 0x33 : 0x36);
         EXPECT_EQ(Flag(), 0x00);
     }
 }
 
 TEST_F(TimerTest, AWriteOfTim1tSwitchesARunningPrescaledTimerAtOnce) {
-    Store(0x0296, 50);  // TIM64T
-    AdvanceTimer(100);
-    ASSERT_EQ(Intim(), 49);
+    Store(0x0296, 50);  // TIM64T: 49 with the write, 48 after 64 more cycles
+    Advance(100);
+    ASSERT_EQ(Intim(), 48);
     Store(0x0294, 50, 3);
     EXPECT_EQ(Intim(), 47);
-    AdvanceTimer(1);
+    Advance(1);
     EXPECT_EQ(Intim(), 46);
 }
 
 TEST_F(TimerTest, CountingNoCyclesChangesNothingReadable) {
-    Store(0x0295, 0);
-    AdvanceTimer(7);  // prescaler 0: one more cycle would underflow
+    Store(0x0295, 1);
+    Advance(7);  // prescaler 0: one more cycle would underflow
     ASSERT_EQ(Intim(), 0);
-    AdvanceTimer(0);
+    Advance(0);
     EXPECT_EQ(Intim(), 0);
     EXPECT_EQ(Flag(), 0x00);
-    AdvanceTimer(1);
+    Advance(1);
     EXPECT_EQ(Intim(), 0xFF);
+}
+
+// A program that polls the timer right after writing it, run through the frame driver.
+TEST(TimerProgramTest, ThePollAfterAWriteSeesTheCountAlreadyLowered) {
+    PowerOnState();
+    test::LoadAndReset("riot_timer_write");
+    test::FrameBuffer picture;
+    ASSERT_EQ(RunFrame(AddressSpace, picture.rows.data()), StatusVsync);
+    EXPECT_EQ(AddressSpace[test::Symbol("riot_timer_write", "AfterStore")], 42);
+    const uint16_t rounds = test::Symbol("riot_timer_write", "Rounds");
+    const int expected[] = {1, 8, 15};  // after a store of 1, 2 and 3
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(AddressSpace[rounds + i], expected[i]);
+    }
 }
 
 }  // namespace
