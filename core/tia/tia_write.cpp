@@ -40,9 +40,13 @@ void KeepMaskedImage(uint8_t* space, unsigned reg, uint8_t value) {
     space[reg] = value & Bits;
 }
 
+// A frame ends where vertical sync begins: at the store that turns D1 on. Programs often store
+// VSYNC several times while it is on (a value for each line of the sync); those stores, and the
+// one that turns it off, end no frame.
 void WriteVsync(uint8_t* space, unsigned reg, uint8_t value) {
+    const bool wasOn = (space[reg] & 0x02) != 0;
     space[reg] = value;
-    if (value & 0x02) InstructionStatus = StatusVsync;
+    if ((value & 0x02) && !wasOn) InstructionStatus = StatusVsync;
 }
 
 void WriteVblank(uint8_t* space, unsigned reg, uint8_t value) {

@@ -12,12 +12,19 @@
 
 ; PHA stores through the bus into whatever S addresses, PHP and JSR straight into the array;
 ; S falls by 4 a round and wraps from 00h to FFh, so PHA meets VSYNC (at 00h and its mirror 40h)
-; again and again, with D1 set in A.
+; again and again. It pushes S shifted right five times: 02h at 40h turns vertical sync on and
+; ends a frame, 00h at 00h turns it off again.
 StackStorm:
     ldx #$3C
     txs
-    lda #$42
 StackRound:
+    tsx
+    txa
+    lsr
+    lsr
+    lsr
+    lsr
+    lsr
     pha
     php
     jsr StackRound

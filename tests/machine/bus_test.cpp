@@ -57,9 +57,12 @@ TEST_F(BusTest, RamAnswersWhereverA7IsSetAndA9Clear) {
 }
 
 TEST_F(BusTest, TiaWritesAnswerWhereverA7IsClear) {
+    // VSYNC turned off and on again through each mirror: each store reaches it.
     for (const unsigned address : {0x0040u, 0x0100u, 0x0240u, 0x0800u, 0x0C40u}) {
         SCOPED_TRACE(address);
         InstructionStatus = 0;
+        BusWrite(AddressSpace, address, 0x00);
+        EXPECT_EQ(AddressSpace[0x00], 0x00);
         BusWrite(AddressSpace, address, 0x02);
         EXPECT_EQ(InstructionStatus, StatusVsync);
         EXPECT_EQ(AddressSpace[0x00], 0x02);
