@@ -34,6 +34,8 @@ std::vector<std::string> Written(const RunnerOptions& options) {
     };
     if (options.benchFrames) {
         args.push_back("--bench=" + std::to_string(*options.benchFrames));
+    } else if (!options.scriptPath.empty()) {
+        args.push_back("--script=" + options.scriptPath);
     } else {
         args.push_back("--frames=" + std::to_string(options.frames));
     }
@@ -47,6 +49,8 @@ std::vector<std::string> Written(const RunnerOptions& options) {
     if (!options.pngPath.empty()) args.push_back("--png=" + options.pngPath);
     if (options.dump) args.emplace_back("--dump");
     if (options.json) args.emplace_back("--json");
+    if (!options.junitPath.empty()) args.push_back("--junit=" + options.junitPath);
+    if (!options.symbolsPath.empty()) args.push_back("--symbols=" + options.symbolsPath);
     args.emplace_back("--");
     args.push_back(options.cartridge);
     return args;

@@ -65,7 +65,7 @@ struct OptionRule {
     Problem (*apply)(std::string_view value, RunnerOptions& options);
 };
 
-constexpr std::array<OptionRule, 9> kOptionRules = {{
+constexpr std::array<OptionRule, 12> kOptionRules = {{
     {"--frames", true,
      [](std::string_view v, RunnerOptions& o) {
          return ParseDecimal(v, 1, kMaxRunnerFrames, "--frames", o.frames);
@@ -104,6 +104,21 @@ constexpr std::array<OptionRule, 9> kOptionRules = {{
          uint32_t frames = 0;
          if (Problem p = ParseDecimal(v, 1, kMaxRunnerFrames, "--bench", frames)) return p;
          o.benchFrames = frames;
+         return std::nullopt;
+     }},
+    {"--script", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         o.scriptPath = v;
+         return std::nullopt;
+     }},
+    {"--junit", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         o.junitPath = v;
+         return std::nullopt;
+     }},
+    {"--symbols", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         o.symbolsPath = v;
          return std::nullopt;
      }},
 }};
@@ -163,6 +178,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         return Failure("more than one cartridge given: " + Quoted(cartridges[0]) + " and " +
                        Quoted(cartridges[1]));
     }
+    if (!options.junitPath.empty() && options.scriptPath.empty()) {
+        return Failure("--junit reports the expectations of a script: give --script too");
+    }
+    if (!options.scriptPath.empty() && (framesGiven || options.probe || options.benchFrames)) {
+        return Failure(
+            "--script runs the frames and arms the probe itself: leave out --frames, --probe and "
+            "--bench");
+    }
     if (options.benchFrames && (framesGiven || options.json)) {
         return Failure(
             "--bench sets the frame count and prints the rate: leave out --frames and --json");
@@ -198,6 +221,7 @@ Options:
   --json         print the state after the run as one JSON object:
                    frames         status of each frame (0 full length, 1 BRK,
                                   2 bad opcode, 4 VSYNC)
+                   lines          the lines each frame took
                    cpu            A, X, Y, P, S and PC (all 16 bits)
                    lineCycleCount, beamLine, collisionWord
                    pageZero       address space 00h-FFh, 512 hex digits
@@ -210,15 +234,41 @@ Options:
                                   snapshot, 512 hex digits)
   --bench N      run N frames as fast as possible and print frames per second
                  (in place of --frames; not with --json)
+  --script FILE  run the commands of FILE (in place of --frames and --probe);
+                 one a line, # starts a comment:
+                   frames N               run N frames
+                   hold joystick=HH, hold switches=HH, hold fire
+                                          the controls for the frames that follow
+                   release [joystick|switches|fire]
+                                          let go of one control, or of all
+                   press reset|select|fire N
+                                          hold the button for N frames, then let go
+                   png FILE               the last frame's picture, as --png
+                   probe X,Y              arm the probe for the next frame
+                   expect SUBJECT OP VALUE
+                                          check the state after the last frame:
+                     ram[HH] (page zero), cpu.pc (four hex digits or a label),
+                     cpu.a, cpu.x, cpu.y, cpu.s, cpu.p, probe.color and
+                     pixel[X,Y] (two hex digits), lines (decimal: the lines the
+                     last frame took), with ==, !=, <, >, <= or >=;
+                     status (full, brk, bad-opcode or vsync), probe.objects
+                     (Playfield Ball Player0 Missile0 Player1 Missile1, or
+                     none: exactly these) and picture (a PNG that png wrote),
+                     with == or !=
+                 Faulty lines are reported as FILE:LINE and nothing runs; each
+                 expectation that fails prints "FILE:LINE: expected ..., got ..."
+  --junit FILE   with --script, write the expectations as a JUnit XML report
+  --symbols FILE labels from a dasm symbol file (dasm -s), for expect cpu.pc
   -h, --help     print this text
 
 The dump comes before the JSON when both are asked for. A frame that ends on
 an opcode the processor does not implement ends the run: "Bad opcode @:" and
 its address go to standard error, the outputs asked for are still written.
 
-Exit status: 0 done; 1 the cartridge could not be read or the PNG or the
-results could not be written (also after a bad opcode); 2 bad arguments; 3 a
-frame ended on a bad opcode.
+Exit status: 0 done; 1 the cartridge, the script or the symbols could not be
+read or the PNG, the report or the results could not be written (also after a
+bad opcode); 2 bad arguments or a faulty script line; 3 a frame ended on a bad
+opcode; 4 an expectation of the script did not hold.
 )";
 }
 

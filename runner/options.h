@@ -11,9 +11,10 @@ namespace vexmor {
 
 // Exit statuses of vexmor-run.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFileError = 1;  // cartridge unreadable, PNG not written
-inline constexpr int kExitUsage = 2;      // bad arguments
-inline constexpr int kExitBadOpcode = 3;  // a frame ended on an unimplemented opcode
+inline constexpr int kExitFileError = 1;          // cartridge unreadable, PNG not written
+inline constexpr int kExitUsage = 2;              // bad arguments
+inline constexpr int kExitBadOpcode = 3;          // a frame ended on an unimplemented opcode
+inline constexpr int kExitExpectationFailed = 4;  // an expectation of the script did not hold
 
 inline constexpr uint32_t kMaxRunnerFrames = 1'000'000;
 
@@ -35,6 +36,9 @@ struct RunnerOptions {
     bool dump = false;
     bool json = false;
     std::optional<uint32_t> benchFrames{};  // set: a timed run of this many frames
+    std::string scriptPath{};               // set: the script's commands run the frames
+    std::string junitPath{};                // set: the script's expectations as a JUnit XML report
+    std::string symbolsPath{};              // set: labels from a dasm symbol file
     bool operator==(const RunnerOptions&) const = default;
 };
 

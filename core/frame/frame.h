@@ -21,6 +21,13 @@ extern bool WsyncHalt;
 // of 320 palette indices). Returns 0 after 299 lines, or the StatusBrk, StatusBadOpcode or
 // StatusVsync that ended the frame early.
 RunStatus RunFrame(uint8_t* space, uint8_t* const* rows);
+
+// The lines that the frame RunFrame ran last took: the lines it finished. A frame that ends
+// in a line leaves the rest of that line to the next frame, so the part lines at both ends
+// of a frame make one line between them, and a program whose frames are 262 lines long
+// counts 262 for each.
+inline int FrameLinesTaken() { return kFrameLines - BeamLine; }
+
 RunStatus RunScanLine(uint8_t* space);
 RunStatus RunHorizontalBlank(uint8_t* space);
 

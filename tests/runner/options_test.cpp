@@ -42,6 +42,15 @@ TEST(RunnerOptions, ReadsEveryOption) {
          {.cartridge = "game.bin", .frames = 3, .dump = true}},
         {{"--bench", "500", "--png", "p.png", "game.bin"},
          {.cartridge = "game.bin", .pngPath = "p.png", .benchFrames = 500}},
+        {{"--script", "run.txt", "--junit", "report.xml", "--symbols", "game.sym", "--json",
+          "--joystick", "7F", "game.bin"},
+         {.cartridge = "game.bin",
+          .joystick = 0x7F,
+          .json = true,
+          .scriptPath = "run.txt",
+          .junitPath = "report.xml",
+          .symbolsPath = "game.sym"}},
+        {{"--symbols=game.sym", "game.bin"}, {.cartridge = "game.bin", .symbolsPath = "game.sym"}},
         // After "--" every word is the cartridge, however it begins.
         {{"--dump", "--", "--odd.bin"}, {.cartridge = "--odd.bin", .dump = true}},
     };
@@ -90,6 +99,11 @@ TEST(RunnerOptions, RejectsBadArgumentsWithTheReason) {
         {{"--fire=1", "game.bin"}, "--fire takes no value"},
         {{"--bench", "10", "--frames", "3", "game.bin"}, "--bench"},
         {{"--bench", "10", "--json", "game.bin"}, "--bench"},
+        {{"--script", "game.bin"}, "no cartridge given"},
+        {{"--junit", "r.xml", "game.bin"}, "--junit reports the expectations of a script"},
+        {{"--script", "s.txt", "--frames", "3", "game.bin"}, "leave out --frames, --probe"},
+        {{"--script", "s.txt", "--probe", "1,1", "game.bin"}, "leave out --frames, --probe"},
+        {{"--script", "s.txt", "--bench", "5", "game.bin"}, "leave out --frames, --probe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.args));
@@ -107,7 +121,8 @@ TEST(RunnerOptions, HelpWinsAndNamesEveryOption) {
     }
     const std::string usage = UsageText();
     for (const char* option : {"--frames N", "--probe X,Y", "--joystick HH", "--switches HH",
-                               "--fire", "--png FILE", "--dump", "--json", "--bench N", "--help"}) {
+                               "--fire", "--png FILE", "--dump", "--json", "--bench N",
+                               "--script FILE", "--junit FILE", "--symbols FILE", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -2,14 +2,10 @@
 // with Qt's JSON and PNG readers.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 #include <cstdio>
 #include <string>
@@ -18,60 +14,19 @@
 #include "analysis/dump.h"
 #include "frontend/palette.h"
 #include "runner/options.h"
+#include "tests/runner/run_support.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs vexmor-run with the arguments and waits for it; a crash or a hang fails the test.
-Outcome RunRunner(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VEXMOR_RUN_EXECUTABLE), args);
-    Outcome outcome;
-    if (!process.waitForFinished(120'000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "vexmor-run did not finish: " << args.join(' ').toStdString();
-        return outcome;
-    }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "vexmor-run crashed";
-    outcome.exitCode = process.exitCode();
-    outcome.out = process.readAllStandardOutput().toStdString();
-    outcome.err = process.readAllStandardError().toStdString();
-    return outcome;
-}
-
-QString Cart(const char* stem) { return QString::fromStdString(test::CartridgePath(stem)); }
-
-QString OutputPath(const QString& name) {
-    QDir().mkpath(QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR));
-    return QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR) + "/" + name;
-}
-
-QJsonObject ParseJson(const std::string& text) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
-                                                     << text;
-    return document.object();
-}
-
-std::vector<uint8_t> HexToBytes(const QJsonValue& value) {
-    const QByteArray bytes = QByteArray::fromHex(value.toString().toLatin1());
-    return {bytes.begin(), bytes.end()};
-}
-
-std::vector<int> Statuses(const QJsonObject& state) {
-    std::vector<int> statuses;
-    for (const QJsonValue& v : state["frames"].toArray()) statuses.push_back(v.toInt());
-    return statuses;
-}
+using test::Cart;
+using test::HexToBytes;
+using test::Outcome;
+using test::OutputPath;
+using test::ParseJson;
+using test::RunRunner;
+using test::Statuses;
 
 std::string FourHexDigits(unsigned value) {
     char text[8];
@@ -88,8 +43,14 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Three frames of the picture cartridge: the reset frame, which ends at its first VSYNC after
-// the set-up, and two 262-line frames.
+std::vector<int> FrameLines(const QJsonObject& state) {
+    std::vector<int> lines;
+    for (const QJsonValue& v : state["lines"].toArray()) lines.push_back(v.toInt());
+    return lines;
+}
+
+// Three frames of the picture cartridge: the reset frame, which ends at its first VSYNC a line
+// after the set-up's WSYNC, and two 262-line frames.
 TEST(Runner, JsonGivesTheStateAfterTheRun) {
     const Outcome run = RunRunner({"--frames", "3", "--json", Cart("runner_picture")});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
@@ -97,6 +58,7 @@ TEST(Runner, JsonGivesTheStateAfterTheRun) {
     const QJsonObject state = ParseJson(run.out);
 
     EXPECT_EQ(Statuses(state), (std::vector<int>{4, 4, 4}));
+    EXPECT_EQ(FrameLines(state), (std::vector<int>{1, 262, 262}));
     const QJsonObject cpu = state["cpu"].toObject();
     EXPECT_EQ(cpu["PC"].toInt(), test::Symbol("runner_picture", "AfterVsync") & 0x1FFF);
     EXPECT_EQ(cpu["A"].toInt(), 2);
@@ -256,6 +218,7 @@ TEST(Runner, BadOpcodeEndsTheRunAndStillWritesTheOutputs) {
 
     const QJsonObject state = ParseJson(run.out);
     EXPECT_EQ(Statuses(state), std::vector<int>{2}) << "no frame after the bad opcode";
+    EXPECT_EQ(FrameLines(state), std::vector<int>{100});
     EXPECT_EQ(state["cpu"].toObject()["PC"].toInt(), static_cast<int>(bad));
     // 100 lines of background, 299 down to 200; the frame stopped in line 199.
     EXPECT_EQ(state["beamLine"].toInt(), 199);

@@ -1,0 +1,477 @@
+#include "runner/script.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+
+#include "core/frame/frame.h"
+#include "core/machine/machine.h"
+#include "frontend/probe_view.h"
+
+namespace vexmor {
+
+namespace {
+
+// A fault of one line, fit for "FILE:LINE: <problem>".
+using Problem = std::optional<std::string>;
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted.append(text).push_back('\'');
+    return quoted;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The first word of text, and text after it with its leading blanks gone.
+std::string_view TakeWord(std::string_view& text) {
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    const std::string_view word = text.substr(0, end);
+    text = Trimmed(text.substr(end));
+    return word;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    for (text = Trimmed(text); !text.empty();) words.push_back(TakeWord(text));
+    return words;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+Problem ParseDecimal(std::string_view text, uint32_t first, uint32_t last, std::string_view what,
+                     uint32_t& result) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || stop != end ||
+        (error != std::errc{} && error != std::errc::result_out_of_range)) {
+        return std::string(what) + ": " + Quoted(text) + " is not a decimal number";
+    }
+    if (error == std::errc::result_out_of_range || value < first || value > last) {
+        return std::string(what) + ": " + std::string(text) + " is out of range (" +
+               std::to_string(first) + " to " + std::to_string(last) + ")";
+    }
+    result = value;
+    return std::nullopt;
+}
+
+// Exactly `digits` hexadecimal digits, either case.
+Problem ParseHex(std::string_view text, std::size_t digits, std::string_view what,
+                 uint32_t& result) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
+    if (text.size() != digits || stop != end || error != std::errc{}) {
+        const char* count = digits == 2 ? "two" : "four";
+        return std::string(what) + ": " + Quoted(text) + " is not " + count + " hexadecimal digits";
+    }
+    result = value;
+    return std::nullopt;
+}
+
+Problem ParseByte(std::string_view text, std::string_view what, uint8_t& result) {
+    uint32_t value = 0;
+    if (Problem p = ParseHex(text, 2, what, value)) return p;
+    result = static_cast<uint8_t>(value);
+    return std::nullopt;
+}
+
+Problem ParsePoint(std::string_view text, std::string_view what, PicturePoint& result) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::string(what) + ": " + Quoted(text) + " is not X,Y";
+    uint32_t x = 0;
+    uint32_t y = 0;
+    if (Problem p = ParseDecimal(text.substr(0, comma), 0, kPictureWidth - 1,
+                                 std::string(what) + " X", x)) {
+        return p;
+    }
+    if (Problem p = ParseDecimal(text.substr(comma + 1), 0, kPictureHeight - 1,
+                                 std::string(what) + " Y", y)) {
+        return p;
+    }
+    result = PicturePoint{static_cast<int>(x), static_cast<int>(y)};
+    return std::nullopt;
+}
+
+// "name[inside]": the text between the brackets, or nothing when word is not of that form.
+std::optional<std::string_view> Indexed(std::string_view word, std::string_view name) {
+    if (word.size() < name.size() + 2 || word.substr(0, name.size()) != name ||
+        word[name.size()] != '[' || word.back() != ']') {
+        return std::nullopt;
+    }
+    return word.substr(name.size() + 1, word.size() - name.size() - 2);
+}
+
+struct StatusNameRow {
+    std::string_view name;
+    RunStatus status;
+};
+constexpr std::array<StatusNameRow, 4> kStatusNames = {{
+    {"full", 0},
+    {"brk", StatusBrk},
+    {"bad-opcode", StatusBadOpcode},
+    {"vsync", StatusVsync},
+}};
+
+// The check boxes' captions as one word each: "Player 0" is Player0.
+std::string ObjectName(std::size_t box) {
+    std::string name = ObjectCaptions[box];
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+}
+
+struct SubjectRow {
+    std::string_view name;
+    Subject subject;
+};
+constexpr std::array<SubjectRow, 10> kPlainSubjects = {{
+    {"cpu.pc", Subject::CpuPc},
+    {"cpu.a", Subject::CpuA},
+    {"cpu.x", Subject::CpuX},
+    {"cpu.y", Subject::CpuY},
+    {"cpu.s", Subject::CpuS},
+    {"cpu.p", Subject::CpuP},
+    {"lines", Subject::Lines},
+    {"status", Subject::Status},
+    {"probe.objects", Subject::ProbeObjects},
+    {"probe.color", Subject::ProbeColour},
+}};
+
+struct ComparisonRow {
+    std::string_view text;
+    Comparison comparison;
+};
+constexpr std::array<ComparisonRow, 6> kComparisons = {{
+    {"==", Comparison::Equal},
+    {"!=", Comparison::NotEqual},
+    {"<", Comparison::Less},
+    {">", Comparison::Greater},
+    {"<=", Comparison::LessOrEqual},
+    {">=", Comparison::GreaterOrEqual},
+}};
+
+bool IsOrdered(Subject subject) {
+    return subject != Subject::Status && subject != Subject::ProbeObjects &&
+           subject != Subject::Picture;
+}
+
+// What the lines before the current one have done, for the checks that need a frame or a
+// probe behind them.
+struct ScriptProgress {
+    bool frameRun = false;
+    int probeLine = 0;  // the last probe command's line, 0 if none
+    bool frameSinceProbe = false;
+};
+
+Problem ParseSubject(std::string_view word, ExpectCommand& expect) {
+    if (const auto inside = Indexed(word, "ram")) {
+        uint32_t address = 0;
+        const char* end = inside->data() + inside->size();
+        const auto [stop, error] = std::from_chars(inside->data(), end, address, 16);
+        if (inside->empty() || stop != end ||
+            (error != std::errc{} && error != std::errc::result_out_of_range)) {
+            return "expect: " + Quoted(*inside) + " is not a hexadecimal address";
+        }
+        if (error == std::errc::result_out_of_range || address > 0xFF) {
+            return "expect: address " + std::string(*inside) +
+                   " is out of range (00 to FF: page zero)";
+        }
+        expect.subject = Subject::Ram;
+        expect.address = static_cast<uint8_t>(address);
+        return std::nullopt;
+    }
+    if (const auto inside = Indexed(word, "pixel")) {
+        expect.subject = Subject::Pixel;
+        return ParsePoint(*inside, "expect pixel", expect.point);
+    }
+    if (word == "picture") {
+        expect.subject = Subject::Picture;
+        return std::nullopt;
+    }
+    for (const SubjectRow& row : kPlainSubjects) {
+        if (word == row.name) {
+            expect.subject = row.subject;
+            return std::nullopt;
+        }
+    }
+    return "expect: unknown subject " + Quoted(word) +
+           " (ram[HH], cpu.pc, cpu.a, cpu.x, cpu.y, cpu.s, cpu.p, lines, status, "
+           "probe.objects, probe.color, pixel[X,Y], picture)";
+}
+
+Problem ParseObjects(const std::vector<std::string_view>& names, uint32_t& mask) {
+    mask = 0;
+    if (names.size() == 1 && SameLetters(names[0], "none")) return std::nullopt;
+    for (std::string_view name : names) {
+        std::size_t box = 0;
+        while (box < ObjectCaptions.size() && !SameLetters(name, ObjectName(box))) ++box;
+        if (box == ObjectCaptions.size()) {
+            return "expect probe.objects: unknown object " + Quoted(name) +
+                   " (Playfield, Ball, Player0, Missile0, Player1, Missile1, or none)";
+        }
+        mask |= 1u << box;
+    }
+    return std::nullopt;
+}
+
+Problem ParseValue(std::string_view rest, std::string_view subject, const SymbolTable& symbols,
+                   ExpectCommand& expect) {
+    const std::string what = "expect " + std::string(subject);
+    if (expect.subject == Subject::Picture) {
+        expect.path = rest;
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> words = Words(rest);
+    if (expect.subject == Subject::ProbeObjects) return ParseObjects(words, expect.value);
+    if (words.size() > 1) return what + ": unexpected " + Quoted(words[1]) + " after the value";
+    const std::string_view word = words[0];
+    switch (expect.subject) {
+        case Subject::CpuPc: {
+            if (const auto label = symbols.find(word); label != symbols.end()) {
+                expect.value = label->second;
+                return std::nullopt;
+            }
+            const Problem notHex = ParseHex(word, 4, "expect cpu.pc", expect.value);
+            if (!notHex) return std::nullopt;
+            if (symbols.empty()) {
+                return *notHex + " (labels need --symbols)";
+            }
+            return "expect cpu.pc: " + Quoted(word) +
+                   " is neither a label nor four hexadecimal digits";
+        }
+        case Subject::Lines: return ParseDecimal(word, 0, kFrameLines, what, expect.value);
+        case Subject::Status:
+            for (const StatusNameRow& row : kStatusNames) {
+                if (SameLetters(word, row.name)) {
+                    expect.value = row.status;
+                    return std::nullopt;
+                }
+            }
+            return what + ": unknown status " + Quoted(word) + " (full, brk, bad-opcode, vsync)";
+        default: return ParseHex(word, 2, what, expect.value);
+    }
+}
+
+Problem ParseExpect(std::string_view rest, const SymbolTable& symbols,
+                    const ScriptProgress& progress, ExpectCommand& expect) {
+    expect.text.clear();
+    for (std::string_view word : Words(rest)) {
+        if (!expect.text.empty()) expect.text.push_back(' ');
+        expect.text.append(word);
+    }
+    const std::string_view subject = TakeWord(rest);
+    if (subject.empty()) return "expect: what? (for instance: expect ram[84] == 03)";
+    if (Problem p = ParseSubject(subject, expect)) return p;
+
+    const std::string_view operation = TakeWord(rest);
+    const auto row = std::find_if(kComparisons.begin(), kComparisons.end(),
+                                  [&](const ComparisonRow& r) { return r.text == operation; });
+    if (operation.empty()) return "expect " + std::string(subject) + ": no comparison";
+    if (row == kComparisons.end()) {
+        return "expect " + std::string(subject) + ": unknown comparison " + Quoted(operation) +
+               " (==, !=, <, >, <=, >=)";
+    }
+    expect.comparison = row->comparison;
+    if (!IsOrdered(expect.subject) && expect.comparison != Comparison::Equal &&
+        expect.comparison != Comparison::NotEqual) {
+        return "expect " + std::string(subject) + ": only == and != compare it";
+    }
+    if (rest.empty())
+        return "expect " + std::string(subject) + ": no value after " + Quoted(operation);
+    if (Problem p = ParseValue(rest, subject, symbols, expect)) return p;
+
+    // What the expectation looks at must exist when the script comes to it.
+    switch (expect.subject) {
+        case Subject::Lines:
+        case Subject::Status:
+        case Subject::Pixel:
+        case Subject::Picture:
+            if (!progress.frameRun)
+                return "expect " + std::string(subject) + ": no frame has run yet";
+            break;
+        case Subject::ProbeObjects:
+        case Subject::ProbeColour:
+            if (progress.probeLine == 0) {
+                return "expect " + std::string(subject) + ": no probe before this line";
+            }
+            if (!progress.frameSinceProbe) {
+                return "expect " + std::string(subject) +
+                       ": no frame has run since the probe on line " +
+                       std::to_string(progress.probeLine);
+            }
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+Problem ParseHold(const std::vector<std::string_view>& args, HoldCommand& hold) {
+    if (args.empty()) return "hold: what? (joystick=HH, switches=HH or fire)";
+    for (std::string_view arg : args) {
+        uint8_t byte = 0;
+        if (arg == "fire") {
+            hold.fire = 0x00;
+        } else if (arg.substr(0, 9) == "joystick=") {
+            if (Problem p = ParseByte(arg.substr(9), "hold joystick", byte)) return p;
+            hold.joystick = byte;
+        } else if (arg.substr(0, 9) == "switches=") {
+            if (Problem p = ParseByte(arg.substr(9), "hold switches", byte)) return p;
+            hold.switches = byte;
+        } else {
+            return "hold: unknown input " + Quoted(arg) + " (joystick=HH, switches=HH or fire)";
+        }
+    }
+    return std::nullopt;
+}
+
+// What "nothing held" means for each control: the bytes that reset leaves.
+constexpr uint8_t kJoystickReleased = 0xFF;
+constexpr uint8_t kSwitchesReleased = 0x0F;
+constexpr uint8_t kFireReleased = 0x80;
+
+Problem ParseRelease(const std::vector<std::string_view>& args, HoldCommand& release) {
+    if (args.empty()) {
+        release = {kJoystickReleased, kSwitchesReleased, kFireReleased};
+        return std::nullopt;
+    }
+    for (std::string_view arg : args) {
+        if (arg == "fire") {
+            release.fire = kFireReleased;
+        } else if (arg == "joystick") {
+            release.joystick = kJoystickReleased;
+        } else if (arg == "switches") {
+            release.switches = kSwitchesReleased;
+        } else {
+            return "release: unknown input " + Quoted(arg) +
+                   " (joystick, switches, fire, or nothing for all)";
+        }
+    }
+    return std::nullopt;
+}
+
+Problem ParsePress(const std::vector<std::string_view>& args, PressCommand& press) {
+    if (args.size() != 2)
+        return std::string("press: BUTTON N (reset, select or fire, then frames)");
+    if (args[0] == "reset") {
+        press.button = Button::Reset;
+    } else if (args[0] == "select") {
+        press.button = Button::Select;
+    } else if (args[0] == "fire") {
+        press.button = Button::Fire;
+    } else {
+        return "press: unknown button " + Quoted(args[0]) + " (reset, select or fire)";
+    }
+    return ParseDecimal(args[1], 1, kMaxRunnerFrames, "press " + std::string(args[0]),
+                        press.frames);
+}
+
+// One line without its comment, not blank.
+Problem ParseCommand(std::string_view text, const SymbolTable& symbols, ScriptProgress& progress,
+                     int line, ScriptAction& action) {
+    std::string_view rest = text;
+    const std::string_view verb = TakeWord(rest);
+    const std::vector<std::string_view> args = Words(rest);
+    if (verb == "frames") {
+        RunFramesCommand frames;
+        if (args.size() != 1) return std::string("frames: N (the number of frames to run)");
+        if (Problem p = ParseDecimal(args[0], 1, kMaxRunnerFrames, "frames", frames.count))
+            return p;
+        action = frames;
+    } else if (verb == "hold") {
+        HoldCommand hold;
+        if (Problem p = ParseHold(args, hold)) return p;
+        action = hold;
+    } else if (verb == "release") {
+        HoldCommand release;
+        if (Problem p = ParseRelease(args, release)) return p;
+        action = release;
+    } else if (verb == "press") {
+        PressCommand press;
+        if (Problem p = ParsePress(args, press)) return p;
+        action = press;
+    } else if (verb == "png") {
+        if (rest.empty()) return std::string("png: no file name");
+        if (!progress.frameRun) return std::string("png: no frame has run yet");
+        action = PngCommand{std::string(rest)};
+    } else if (verb == "probe") {
+        ProbeCommand probe;
+        if (args.size() != 1) return std::string("probe: X,Y (a point of the picture)");
+        if (Problem p = ParsePoint(args[0], "probe", probe.point)) return p;
+        action = probe;
+    } else if (verb == "expect") {
+        ExpectCommand expect;
+        if (Problem p = ParseExpect(rest, symbols, progress, expect)) return p;
+        action = expect;
+    } else {
+        return "unknown command " + Quoted(verb) +
+               " (frames, hold, release, press, png, probe, expect)";
+    }
+
+    if (std::holds_alternative<RunFramesCommand>(action) ||
+        std::holds_alternative<PressCommand>(action)) {
+        progress.frameRun = true;
+        progress.frameSinceProbe = true;
+    } else if (std::holds_alternative<ProbeCommand>(action)) {
+        progress.probeLine = line;
+        progress.frameSinceProbe = false;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedScript ParseScript(std::string_view text, const SymbolTable& symbols) {
+    ParsedScript script;
+    ScriptProgress progress;
+    int line = 0;
+    while (!text.empty()) {
+        ++line;
+        const std::size_t newline = text.find('\n');
+        std::string_view content = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        content = Trimmed(content.substr(0, content.find('#')));
+        if (content.empty()) continue;
+        ScriptAction action;
+        if (Problem p = ParseCommand(content, symbols, progress, line, action)) {
+            script.errors.push_back({line, *p});
+        } else {
+            script.commands.push_back({line, std::move(action)});
+        }
+    }
+    return script;
+}
+
+std::string StatusName(uint32_t status) {
+    for (const StatusNameRow& row : kStatusNames) {
+        if (row.status == status) return std::string(row.name);
+    }
+    return std::to_string(status);
+}
+
+std::string ObjectNames(uint32_t objects) {
+    std::string names;
+    for (std::size_t box = 0; box < ObjectCaptions.size(); ++box) {
+        if (!ObjectCaptured(static_cast<uint8_t>(objects), box)) continue;
+        if (!names.empty()) names.push_back(' ');
+        names += ObjectName(box);
+    }
+    return names.empty() ? "none" : names;
+}
+
+}  // namespace vexmor
