@@ -126,6 +126,7 @@ class ScriptRunner {
     void Do(int, const ProbeCommand& probe) {
         ArmProbe(Probe, probe.point.x, probe.point.y);
         probePoint_ = probe.point;
+        probe_.reset();  // the expectations after this line ask about this probe alone
     }
 
     void Do(int line, const ExpectCommand& expect) {
