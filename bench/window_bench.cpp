@@ -1,8 +1,8 @@
 // One pass of the window's Run loop without its pacing wait, on the offscreen platform: the frame
 // run into the frame bitmap, the bitmap stretched onto the picture, the frame counter shown and
 // the window's pending messages processed (the picture repainted). That is what Step does, and
-// the Run loop's pass less the busy wait for the end of the frame's slot; a second benchmark
-// adds the magnifier, which a pass draws while the mouse is over the picture.
+// the Run loop's pass less the wait for the end of the frame's slot; a second benchmark adds
+// the magnifier, which every frame redraws once the mouse has been over the picture.
 //
 // Besides the time per pass it reports the pass's share of the slot of a frame at the scroll
 // bar's highest rate, 151 frames a second (6.6 ms): the rest of the slot is the pacing wait.
@@ -51,7 +51,6 @@ void WindowPass(benchmark::State& state, bool magnifier) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         form.Button3Click();
-        if (magnifierActive) form.DrawMagnifier();
         ++passes;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -17,6 +17,14 @@ uint32_t TicksPerFrame(double ticksPerSecond, double frameRate) {
     return ticks >= longest ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(ticks);
 }
 
+std::chrono::nanoseconds SleepBeforePolling(double ticks, double ticksPerSecond) {
+    if (!(ticksPerSecond > 0.0)) return std::chrono::nanoseconds::zero();
+    const double seconds =
+        ticks / ticksPerSecond - std::chrono::duration<double>(kPolledWait).count();
+    if (!(seconds > 0.0)) return std::chrono::nanoseconds::zero();
+    return std::chrono::round<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+}
+
 std::string FrameRateText(double frameRate) {
     return "Frame Rate: " + std::to_string(static_cast<long long>(frameRate)) + " FPS";
 }

@@ -1,10 +1,11 @@
 // Frame pacing on the processor's time-stamp counter: the calibration against the seconds
-// clock, the length of a frame slot, and the busy wait that ends a slot.
+// clock, the length of a frame slot, and the wait that ends a slot.
 //
-// The counter and the clock come in as callables, so the window passes the real ones and the
-// tests a counter that they advance themselves.
+// The counter, the clock and the sleep come in as callables, so the window passes the real
+// ones and the tests a counter that they advance themselves.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -44,14 +45,33 @@ double CalibrateTicksPerSecond(FrameTimerCounts& timer, SecondsClock seconds, Co
     return CountAsDouble(timer.start);
 }
 
-// Busy-waits until ticksPerFrame ticks have passed since timer.start was read. Only the low 32
-// bits of the elapsed count are compared, so a slot is never longer than 2^32 ticks. A pass
-// that already took longer than its slot returns after one reading: lost time is not made up.
-template <typename Counter>
-void WaitForFrameSlot(FrameTimerCounts& timer, uint32_t ticksPerFrame, Counter counter) {
+// The part of a wait that is polled on the counter rather than slept: a sleep may end this
+// much later than asked without the slot ending late.
+inline constexpr std::chrono::nanoseconds kPolledWait = std::chrono::milliseconds(1);
+
+// How long to sleep of a wait of `ticks` counter ticks: all but kPolledWait, or nothing.
+std::chrono::nanoseconds SleepBeforePolling(double ticks, double ticksPerSecond);
+
+// Waits until ticksPerFrame ticks have passed since timer.start was read: sleeps through all
+// but the last kPolledWait of the wait, then polls the counter, so the slot ends as exactly as
+// a busy wait would end it while the processor is free for most of it. Only the low 32 bits of
+// the elapsed count are compared, so a slot is never longer than 2^32 ticks. A pass that
+// already took longer than its slot returns after one reading: lost time is not made up.
+template <typename Counter, typename Sleep>
+void WaitForFrameSlot(FrameTimerCounts& timer, uint32_t ticksPerFrame, double ticksPerSecond,
+                      Counter counter, Sleep sleep) {
     timer.end = counter();
     const uint64_t slotStart = timer.start;
     timer.start = timer.end - slotStart;
+    const uint32_t elapsed = static_cast<uint32_t>(timer.start);
+    if (elapsed >= ticksPerFrame) return;
+    if (const std::chrono::nanoseconds nap =
+            SleepBeforePolling(static_cast<double>(ticksPerFrame - elapsed), ticksPerSecond);
+        nap > std::chrono::nanoseconds::zero()) {
+        sleep(nap);
+        timer.end = counter();
+        timer.start = timer.end - slotStart;
+    }
     while (static_cast<uint32_t>(timer.start) < ticksPerFrame) {
         timer.end = counter();
         timer.start = timer.end - slotStart;

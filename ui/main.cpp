@@ -1,4 +1,6 @@
-// vexmor-analyzer: the window program. It takes no arguments and reads no settings.
+// vexmor-analyzer [CARTRIDGE]: the window program. A cartridge named on the command line is
+// loaded at start as File, Load loads it; the program reads no other option.
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,17 +9,26 @@
 #include "ui/mainwindow.h"
 #include "ui/platform.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     using namespace vexmor;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const AnalyzerArguments parsed = ParseAnalyzerArguments(arguments);
+    if (parsed.help || !parsed.error.isEmpty()) {
+        if (!parsed.error.isEmpty())
+            std::fprintf(stderr, "vexmor-analyzer: %s\n", qPrintable(parsed.error));
+        std::fputs(qPrintable(AnalyzerUsage()), parsed.help ? stdout : stderr);
+        return parsed.help ? 0 : 2;
+    }
     if (const auto missing = platform::MissingDisplay(
             [](const char* name) { return std::getenv(name) != nullptr; })) {
         std::fprintf(stderr, "vexmor-analyzer: %s\n", missing->c_str());
         return 1;
     }
     // Qt would read options of its own from the command line; the program has none.
-    int argc = 1;
-    char* arguments[] = {argv[0], nullptr};
-    platform::Application application(argc, arguments);
+    int qtArgc = 1;
+    char* qtArguments[] = {argv[0], nullptr};
+    platform::Application application(qtArgc, qtArguments);
     try {
         PowerOnState();
         PowerOnFrontEnd();
@@ -25,6 +36,7 @@ int main(int, char** argv) {
         TAboutBox about;
         AboutBox = &about;
         form.show();
+        if (!parsed.cartridge.isEmpty()) form.LoadCartridge(parsed.cartridge);
         const int status = application.exec();
         AboutBox = nullptr;
         return status;

@@ -1,17 +1,30 @@
 #include "ui/mainwindow.h"
 
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFont>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QStringList>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "analysis/dump.h"
@@ -48,6 +61,45 @@ void PowerOnFrontEnd() {
     magnifierActive = false;
     mouseX = 0;
     mouseY = 0;
+}
+
+QString WindowTitle(const QString& cartridgeFileName) {
+    const QString name = QStringLiteral("Vexmor Game Analyzer");
+    if (cartridgeFileName.isEmpty()) return name;
+    return QStringLiteral("%1 - %2").arg(name, QFileInfo(cartridgeFileName).fileName());
+}
+
+QString FindExamplesFolder(const QString& programFolder) {
+    // Installed: PREFIX/bin beside PREFIX/share/vexmor/examples. Built: ui/ beside examples/.
+    for (const char* relative : {"../share/vexmor/examples", "../examples"}) {
+        const QFileInfo folder(QDir(programFolder).filePath(QString::fromLatin1(relative)));
+        if (folder.isDir()) return folder.canonicalFilePath();
+    }
+    return {};
+}
+
+AnalyzerArguments ParseAnalyzerArguments(const QStringList& arguments) {
+    AnalyzerArguments parsed;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            parsed.help = true;
+        } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
+            parsed.error = QStringLiteral("unknown option %1").arg(argument);
+        } else if (!parsed.cartridge.isEmpty()) {
+            parsed.error = QStringLiteral("more than one cartridge");
+        } else {
+            parsed.cartridge = argument;
+        }
+        if (!parsed.error.isEmpty()) break;
+    }
+    return parsed;
+}
+
+QString AnalyzerUsage() {
+    return QStringLiteral(
+        "usage: vexmor-analyzer [CARTRIDGE]\n"
+        "Opens the Vexmor Game Analyzer window, with CARTRIDGE (a 2 KB or 4 KB image) loaded as\n"
+        "File, Load loads it.\n");
 }
 
 namespace {
@@ -93,6 +145,44 @@ bool MovesFocusWithinWindow(const QEvent* event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
+
+// The focus leaves for `to` because the user clicked there.
+bool ClickedInto(const QEvent* event, const QWidget* to) {
+    return static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+           QApplication::focusWidget() == to;
+}
+
+// The settings that outlive a run: the cartridges opened last.
+QSettings Settings() {
+    return QSettings(QStringLiteral("vexmor"), QStringLiteral("vexmor-analyzer"));
+}
+const QString kRecentKey = QStringLiteral("recentCartridges");
+
+// The first local file among dragged data, or an empty string.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
+// A menu item's place as the user reads it: "File, Reload".
+QString MenuPath(const QMenu* menu, const QAction* action) {
+    QString path = menu->title() + QStringLiteral(", ") + action->text();
+    path.remove(QLatin1Char('&'));
+    if (path.endsWith(QLatin1String("..."))) path.chop(3);
+    return path;
+}
+
+// What the keyboard does for the emulated console, before the menus' shortcuts.
+const QList<QPair<QString, QString>> ConsoleKeys = {
+    {QStringLiteral("Arrows"), QStringLiteral("Joystick")},
+    {QStringLiteral("Ctrl"), QStringLiteral("Fire button")},
+    {QStringLiteral("F1"), QStringLiteral("Game Reset")},
+    {QStringLiteral("F2"), QStringLiteral("Game Select")},
+    {QStringLiteral("F3"), QStringLiteral("Colour / black-and-white")},
+    {QStringLiteral("Esc"), QStringLiteral("Stop a run")},
+};
 
 }  // namespace
 
@@ -147,16 +237,40 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                            static_cast<QWidget*>(Bevel3)})
         bevel->lower();
 
+    // The check boxes show what the probe captured; a click on one changes nothing.
+    for (QCheckBox* box : ObjectBoxes())
+        connect(box, &QCheckBox::clicked, box, [box](bool checked) { box->setChecked(!checked); });
+
     MainMenu1 = new QMenuBar(this);
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     Load1 = File1->addAction(QStringLiteral("&Load"));
+    Reload1 = File1->addAction(QStringLiteral("&Reload"));
+    Reload1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    Reload1->setEnabled(false);
+    Examples1 = File1->addMenu(QStringLiteral("&Examples"));
+    File1->addSeparator();
+    for (QAction*& recent : RecentFiles) {
+        recent = File1->addAction(QString());
+        recent->setVisible(false);
+        connect(recent, &QAction::triggered, this,
+                [this, recent] { LoadCartridge(recent->data().toString()); });
+    }
+    File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("E&xit"));
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    Keys1 = Help1->addAction(QStringLiteral("&Keys..."));
     About1 = Help1->addAction(QStringLiteral(".&About..."));
     setMenuBar(MainMenu1);
 
     OpenDialog1 = new platform::OpenDialog(this);
-    OpenDialog1->Filter = QStringLiteral("VCS ROM FILE (*.bin)|*.bin");
+    OpenDialog1->Filter = QStringLiteral(
+        "Cartridges (*.bin *.a26 *.rom)|*.bin;*.a26;*.rom|"
+        "All files (*)|*");
+
+    recentCartridges = Settings().value(kRecentKey).toStringList().mid(0, kRecentCartridges);
+    ShowRecentCartridges();
+    ListExamples(FindExamplesFolder(QCoreApplication::applicationDirPath()));
+    setAcceptDrops(true);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Edit2->setFocus();
@@ -168,7 +282,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(File1, &QMenu::aboutToShow, this, &TForm1::File1Click);
     connect(Load1, &QAction::triggered, this, &TForm1::Load1Click);
+    connect(Reload1, &QAction::triggered, this, &TForm1::Reload1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(Keys1, &QAction::triggered, this, &TForm1::Keys1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
     qApp->installEventFilter(this);
 
@@ -230,10 +346,9 @@ void TForm1::Button1Click() {
         Probe.capturedObjects = kNothingCaptured;
         RunOneFrame();
         ShowFrame();
-        if (Probe.capturedObjects != kNothingCaptured) ShowCapture();
-        if (magnifierActive) DrawMagnifier();
         platform::ProcessMessages();
-        WaitForFrameSlot(FrameTimer, ticksPerFrame, platform::ReadTimeStampCounter);
+        WaitForFrameSlot(FrameTimer, ticksPerFrame, ticksPerSecond, platform::ReadTimeStampCounter,
+                         platform::Sleep);
     }
 }
 
@@ -241,7 +356,6 @@ void TForm1::Button3Click() {
     stopRequested = true;
     if (frameCounter == 0) ResetMachine(AddressSpace);
     RunOneFrame();
-    if (Probe.capturedObjects != kNothingCaptured) ShowCapture();
     ShowFrame();
     platform::ProcessMessages();
 }
@@ -256,11 +370,25 @@ void TForm1::RunOneFrame() {
     }
 }
 
-// The counter shows the frames completed before this one.
+// Every view shows the frame just run: the picture, the counter (the frames completed before
+// this one), a capture if the probe fired, and the magnifier, which enlarges the picture.
 void TForm1::ShowFrame() {
     xmg->GetCanvas().StretchDraw(displayRect, *xmg->bitmaps[0]);
     Edit2->setText(QString::number(frameCounter));
     frameCounter = static_cast<int32_t>(static_cast<uint32_t>(frameCounter) + 1u);
+    if (Probe.capturedObjects != kNothingCaptured) ShowCapture();
+    if (magnifierActive) DrawMagnifier();
+}
+
+// After a load nothing of the cartridge before stays on screen: the picture in colour 00h, the
+// boxes clear, the dump of the cleared mirror, the counter at 0.
+void TForm1::ClearViews() {
+    for (uint8_t* row : xmg->rowTables[0]) std::fill_n(row, xmg->bitmaps[0]->Width(), uint8_t{0});
+    xmg->GetCanvas().StretchDraw(displayRect, *xmg->bitmaps[0]);
+    for (QCheckBox* box : ObjectBoxes()) box->setChecked(false);
+    DumpPageZero();
+    Edit2->setText(QStringLiteral("0"));
+    if (magnifierActive) DrawMagnifier();
 }
 
 void TForm1::ShowCapture() {
@@ -294,25 +422,118 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::File1Click() { stopRequested = true; }
 
-// A file that cannot be read is not a load: the message names it and nothing else changes.
 void TForm1::Load1Click() {
     stopRequested = true;
     if (!OpenDialog1->Execute()) return;
-    const QString& fileName = OpenDialog1->FileName;
+    LoadCartridge(OpenDialog1->FileName);
+}
+
+// A file that cannot be read is not a load: the message names it and nothing else changes.
+bool TForm1::LoadCartridge(const QString& fileName) {
+    stopRequested = true;
     const CartridgeLoad load = LoadCartridgeImage(QFile::encodeName(fileName).toStdString());
     if (!load.loaded) {
         platform::ShowMessage(this, QStringLiteral("Cannot load %1: %2.")
                                         .arg(QDir::toNativeSeparators(fileName),
                                              QString::fromLocal8Bit(load.reason.c_str())));
-        return;
+        return false;
     }
     Button1->setEnabled(true);
     frameCounter = 0;
-    Edit2->setText(QStringLiteral("0"));
     Button3->setEnabled(false);
+    cartridgeFileName = QFileInfo(fileName).absoluteFilePath();
+    setWindowTitle(WindowTitle(cartridgeFileName));
+    Reload1->setEnabled(true);
+    RememberCartridge(cartridgeFileName);
+    ClearViews();
+    return true;
+}
+
+void TForm1::Reload1Click() {
+    if (!cartridgeFileName.isEmpty()) LoadCartridge(cartridgeFileName);
+}
+
+void TForm1::RememberCartridge(const QString& fileName) {
+    recentCartridges.removeAll(fileName);
+    recentCartridges.prepend(fileName);
+    recentCartridges = recentCartridges.mid(0, kRecentCartridges);
+    Settings().setValue(kRecentKey, recentCartridges);
+    ShowRecentCartridges();
+}
+
+void TForm1::ShowRecentCartridges() {
+    for (std::size_t i = 0; i < RecentFiles.size(); ++i) {
+        QAction* recent = RecentFiles[i];
+        const qsizetype index = static_cast<qsizetype>(i);
+        recent->setVisible(index < recentCartridges.size());
+        if (!recent->isVisible()) continue;
+        const QString& fileName = recentCartridges[index];
+        recent->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(
+            QDir::toNativeSeparators(fileName).replace(QLatin1Char('&'), QLatin1String("&&"))));
+        recent->setData(fileName);
+    }
+}
+
+void TForm1::ListExamples(const QString& folder) {
+    Examples1->clear();
+    const QFileInfoList cartridges =
+        folder.isEmpty()
+            ? QFileInfoList()
+            : QDir(folder).entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& cartridge : cartridges) {
+        const QString fileName = cartridge.absoluteFilePath();
+        QAction* example = Examples1->addAction(cartridge.fileName());
+        connect(example, &QAction::triggered, this, [this, fileName] { LoadCartridge(fileName); });
+    }
+    Examples1->setEnabled(!cartridges.isEmpty());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString fileName = DroppedFile(event->mimeData());
+    if (fileName.isEmpty()) return;
+    event->acceptProposedAction();
+    LoadCartridge(fileName);
 }
 
 void TForm1::Exit1Click() { close(); }
+
+QList<QPair<QString, QString>> TForm1::KeyTable() const {
+    QList<QPair<QString, QString>> keys = ConsoleKeys;
+    for (const QAction* entry : MainMenu1->actions()) {
+        const QMenu* menu = entry->menu();
+        if (!menu) continue;
+        for (const QAction* action : menu->actions()) {
+            if (!action->shortcut().isEmpty())
+                keys.append({action->shortcut().toString(QKeySequence::NativeText),
+                             MenuPath(menu, action)});
+        }
+    }
+    return keys;
+}
+
+void TForm1::Keys1Click() {
+    QDialog box(this);
+    box.setWindowTitle(QStringLiteral("Keys"));
+    auto* layout = new QVBoxLayout(&box);
+    auto* table = new QGridLayout;
+    table->setHorizontalSpacing(16);
+    int row = 0;
+    for (const auto& [key, meaning] : KeyTable()) {
+        table->addWidget(new QLabel(key, &box), row, 0);
+        table->addWidget(new QLabel(meaning, &box), row, 1);
+        ++row;
+    }
+    layout->addLayout(table);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    platform::ShowModal(box);
+}
 
 void TForm1::About1Click() {
     if (AboutBox) platform::ShowModal(*AboutBox);
@@ -338,8 +559,6 @@ void TForm1::xmgMouseMove(Qt::KeyboardModifiers, int x, int y) {
     Label4->SetCaption(QString::fromStdString(CursorPositionText(x, y)));
     if (stopRequested) DrawMagnifier();
 }
-
-void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) { magnifierActive = false; }
 
 void TForm1::DumpPageZero() {
     Memo1->clear();
@@ -388,19 +607,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::FocusOut:
+            // A click into the dump keeps the focus there, so that entering it stops a run.
             if (watched == Button1 && std::exchange(button1Entered_, false) &&
-                MovesFocusWithinWindow(event))
+                MovesFocusWithinWindow(event) && !ClickedInto(event, Memo1))
                 Button1Exit();
             if (watched == Memo1 && std::exchange(memo1Entered_, false) &&
                 MovesFocusWithinWindow(event))
                 Memo1Exit();
             break;
-        case QEvent::MouseMove:
-            if (watched == centralWidget()) {
-                const auto* move = static_cast<QMouseEvent*>(event);
-                const QPoint at = move->position().toPoint();
-                FormMouseMove(move->modifiers(), at.x(), at.y());
-            }
+        // A click anywhere in the dump, its scroll bar included, enters it.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && Memo1->isAncestorOf(widget) && !Memo1->hasFocus())
+                Memo1->setFocus(Qt::MouseFocusReason);
             break;
         default: break;
     }

@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -40,13 +42,33 @@ extern double frameRate;
 extern uint32_t ticksPerFrame;
 // Where the frame bitmap is drawn in the picture.
 extern platform::Rect displayRect;
-// The mouse is over the picture, at mouseX, mouseY in picture pixels.
+// The mouse has been over the picture, last at mouseX, mouseY in picture pixels: from then on
+// the magnifier shows the square round that point of every frame.
 extern bool magnifierActive;
 extern int32_t mouseX;
 extern int32_t mouseY;
 
 // Puts the front-end state back to its program-start values.
 void PowerOnFrontEnd();
+
+inline constexpr int kRecentCartridges = 5;
+
+// The window's title: the program's name, and the loaded file's name once there is one.
+QString WindowTitle(const QString& cartridgeFileName);
+
+// The folder of the demo cartridges that come with the program in `programFolder`: beside an
+// installed program (share/vexmor/examples) or a built one (examples/ of the build). Empty when
+// neither exists.
+QString FindExamplesFolder(const QString& programFolder);
+
+// The command line of vexmor-analyzer: at most one cartridge, or a request for the usage text.
+struct AnalyzerArguments {
+    QString cartridge;  // empty: start with no cartridge
+    bool help = false;
+    QString error;  // not empty: the command line is wrong, and why
+};
+AnalyzerArguments ParseAnalyzerArguments(const QStringList& arguments);
+QString AnalyzerUsage();
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -77,10 +99,28 @@ class TForm1 : public QMainWindow {
     QMenuBar* MainMenu1;
     QMenu* File1;
     QAction* Load1;
+    QAction* Reload1;
+    QMenu* Examples1;
+    std::array<QAction*, kRecentCartridges> RecentFiles;
     QAction* Exit1;
     QMenu* Help1;
+    QAction* Keys1;
     QAction* About1;
     platform::OpenDialog* OpenDialog1;
+
+    // The full path of the cartridge loaded last; empty before the first load.
+    QString cartridgeFileName;
+    // The cartridges loaded last, newest first, as File lists them; kept between runs.
+    QStringList recentCartridges;
+
+    // Loads a cartridge as File, Load does once its dialog has answered: stops a run, reads the
+    // file, and on success starts the machine afresh and clears the views. A file that cannot
+    // be read is reported by name and changes nothing. True when the file was loaded.
+    bool LoadCartridge(const QString& fileName);
+    // Fills File, Examples with the cartridges in `folder`.
+    void ListExamples(const QString& folder);
+    // The key table of Help, Keys: each key with what it does, the menus' shortcuts included.
+    QList<QPair<QString, QString>> KeyTable() const;
 
     // The form's handlers see every key before the focused control does.
     bool KeyPreview = false;
@@ -96,19 +136,22 @@ class TForm1 : public QMainWindow {
     void Memo1Exit();
     void File1Click();
     void Load1Click();
+    void Reload1Click();
     void Exit1Click();
+    void Keys1Click();
     void About1Click();
     void FormKeyDown(uint16_t key);
     void FormKeyUp(uint16_t key);
     void xmgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void xmgMouseMove(Qt::KeyboardModifiers shift, int x, int y);
-    void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void DumpPageZero();
     void DrawMagnifier();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     std::array<QCheckBox*, 6> ObjectBoxes() const;
@@ -117,6 +160,9 @@ class TForm1 : public QMainWindow {
     void RunOneFrame();
     void ShowFrame();
     void ShowCapture();
+    void ClearViews();
+    void RememberCartridge(const QString& fileName);
+    void ShowRecentCartridges();
 };
 
 }  // namespace vexmor

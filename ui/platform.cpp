@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "frontend/keyboard.h"
@@ -70,6 +71,7 @@ std::vector<RegisteredComponent> Registry;
 Services SystemServices() {
     return {
         .readTimeStampCounter = HardwareTimeStampCounter,
+        .sleep = [](std::chrono::nanoseconds duration) { std::this_thread::sleep_for(duration); },
         .readSecondsClock = [] { return std::time(nullptr); },
         .processMessages = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); },
         .showMessage = ShowMessageBox,
@@ -82,6 +84,7 @@ Services Platform = SystemServices();
 bool ForceCurrentDirectory = false;
 
 uint64_t ReadTimeStampCounter() { return Platform.readTimeStampCounter(); }
+void Sleep(std::chrono::nanoseconds duration) { Platform.sleep(duration); }
 std::time_t ReadSecondsClock() { return Platform.readSecondsClock(); }
 void ProcessMessages() { Platform.processMessages(); }
 void ShowMessage(QWidget* owner, const QString& text) { Platform.showMessage(owner, text); }

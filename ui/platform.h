@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <exception>
@@ -26,6 +27,8 @@ class OpenDialog;
 
 struct Services {
     std::function<uint64_t()> readTimeStampCounter;
+    // Gives the processor away for about this long.
+    std::function<void(std::chrono::nanoseconds)> sleep;
     std::function<std::time_t()> readSecondsClock;
     std::function<void()> processMessages;
     std::function<void(QWidget* owner, const QString& text)> showMessage;
@@ -40,6 +43,7 @@ Services SystemServices();
 extern Services Platform;
 
 uint64_t ReadTimeStampCounter();
+void Sleep(std::chrono::nanoseconds duration);
 std::time_t ReadSecondsClock();
 // Handles every window message that is waiting, then returns.
 void ProcessMessages();

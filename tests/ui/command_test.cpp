@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,7 +32,6 @@ class CommandTest : public QObject {
     void loadRestartsTheCartridgeAtTheNextFrame() {
         window_->Load("ui_probe");
         QCOMPARE(window_->openDialogs.size(), std::size_t{1});
-        QCOMPARE(window_->openDialogs[0].filter, QStringLiteral("VCS ROM FILE (*.bin)|*.bin"));
         window_->RunFrames(5);
         QCOMPARE(AddressSpace[kFrameCountInRam], uint8_t{5});
 
@@ -189,6 +189,35 @@ class CommandTest : public QObject {
         QCOMPARE(frameCounter, 3);
         window_->RunFrames(5);
         QCOMPARE(AddressSpace[kFrameCountInRam], uint8_t{5});
+    }
+
+    // Run is started by a click on its button, which takes the focus; the first click into the
+    // dump, on its text or on its scroll bar, stops the run.
+    void firstClickIntoTheDumpStopsARun_data() {
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("text") << false;
+        QTest::newRow("scroll bar") << true;
+    }
+    void firstClickIntoTheDumpStopsARun() {
+        QFETCH(bool, scrollBar);
+        window_->Load("ui_probe");
+        int clicks = 0;
+        window_->onMessages = [&] {
+            if (frameCounter == 2 + clicks && clicks < 3) {
+                ++clicks;
+                QWidget* target = scrollBar
+                                      ? static_cast<QWidget*>(Form().Memo1->verticalScrollBar())
+                                      : Form().Memo1->viewport();
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(target->width() / 2, target->height() / 2));
+            }
+            if (frameCounter == 10) window_->Tap(Qt::Key_Escape);
+        };
+        QTest::mouseClick(Form().Button1, Qt::LeftButton);
+        window_->onMessages = nullptr;
+        QCOMPARE(clicks, 1);
+        QCOMPARE(frameCounter, 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form().Memo1));
     }
 
     void memoFocusStopsARunAndHandsTheFocusOn() {

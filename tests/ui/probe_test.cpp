@@ -177,9 +177,62 @@ class ProbeTest : public QObject {
         window_->MoveOverPicture(319, 299);
         QCOMPARE(Form().Label4->text(), QStringLiteral("Cursor Position: X 159, Y 299"));
         QVERIFY(Form().Label4->width() >= Form().Label4->sizeHint().width());
+        // Off the picture the label and the magnifier keep the last point over it.
         window_->MoveOverWindow(400, 20);
-        QVERIFY(!magnifierActive);
+        QVERIFY(magnifierActive);
+        QCOMPARE(mouseX, 319);
+        QCOMPARE(mouseY, 299);
         QCOMPARE(Form().Label4->text(), QStringLiteral("Cursor Position: X 159, Y 299"));
+    }
+
+    // After every frame, from Step, a click on the stopped picture or Run, the magnifier shows
+    // that frame at the mouse's last point over the picture, even once the mouse has left it.
+    void magnifierShowsEveryFrameAtTheLastPoint_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click on the picture") << "click";
+        QTest::newRow("Step") << "step";
+        QTest::newRow("Run, the mouse gone") << "run";
+    }
+    void magnifierShowsEveryFrameAtTheLastPoint() {
+        QFETCH(QString, how);
+        LoadAndShowFirstFrame();
+        const QPoint ball = window_->FindInFrame(kYellow, 10, 30);
+        QVERIFY(ball.x() >= 0);
+        if (how == QLatin1String("step")) window_->RunFrames(frameCounter + 1);  // enables Step
+        // A picture that no frame shows, under the mouse.
+        TXImage3& picture = *Form().xmg;
+        for (int r = 0; r < 300; ++r)
+            std::fill_n(picture.rowTables[0][std::size_t(r)], 320, uint8_t{0x0E});
+        picture.GetCanvas().Draw(0, 0, *picture.bitmaps[0]);
+        window_->MoveOverPicture(ball.x(), ball.y());
+        QCOMPARE(Form().Image1->GetCanvas().Pixel(39, 39), QRgb(0xFFFCFCFC));
+
+        if (how == QLatin1String("click")) {
+            window_->ClickPicture(ball.x(), ball.y());
+        } else if (how == QLatin1String("step")) {
+            QTest::mouseClick(Form().Button3, Qt::LeftButton);
+        } else {
+            window_->MoveOverWindow(400, 20);
+            window_->RunFrames(frameCounter + 1);
+        }
+        QCOMPARE(Form().xmg->GetCanvas().Pixel(ball.x(), ball.y()), kYellowRgb);
+        QCOMPARE(Form().Image1->GetCanvas().Pixel(39, 39), kYellowRgb);
+    }
+
+    // The boxes show what the probe captured, whatever is clicked.
+    void checkBoxesOnlyShow() {
+        LoadAndShowFirstFrame();
+        const QPoint ball = window_->FindInFrame(kYellow, 10, 30);
+        window_->ClickPicture(ball.x(), ball.y());
+        QCOMPARE(Ticks(), uint8_t(MaskBall));
+        // Each box is clicked once, by the mouse or by the space bar once it has the focus.
+        for (QCheckBox* box : {Form().CheckBox1, Form().CheckBox2}) {
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 8));
+            QCOMPARE(Ticks(), uint8_t(MaskBall));
+        }
+        Form().CheckBox6->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(Form().CheckBox6, Qt::Key_Space);
+        QCOMPARE(Ticks(), uint8_t(MaskBall));
     }
 
     void magnifierEnlargesThePictureUnderACrosshair_data() {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTest>
 #include <QWindow>
 #include <string>
@@ -15,7 +16,9 @@ namespace vexmor::test {
 WindowFixture::WindowFixture() {
     PowerOnState();
     PowerOnFrontEnd();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
     platform::Platform.readTimeStampCounter = [this] { return clock.Counter(); };
+    platform::Platform.sleep = [this](std::chrono::nanoseconds duration) { clock.Sleep(duration); };
     platform::Platform.readSecondsClock = [this] { return clock.Seconds(); };
     platform::Platform.processMessages = [this] {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -120,5 +123,12 @@ QString CartridgePath(std::string_view stem) {
     return QStringLiteral(VEXMOR_TEST_CART_DIR "/%1.bin")
         .arg(QString::fromUtf8(stem.data(), static_cast<qsizetype>(stem.size())));
 }
+
+QString ExamplePath(std::string_view stem) {
+    return QStringLiteral("%1/%2.bin")
+        .arg(ExamplesFolder(), QString::fromUtf8(stem.data(), static_cast<qsizetype>(stem.size())));
+}
+
+QString ExamplesFolder() { return QStringLiteral(VEXMOR_EXAMPLES_DIR); }
 
 }  // namespace vexmor::test

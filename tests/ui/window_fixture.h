@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -30,9 +32,15 @@ struct VirtualClock {
     uint64_t step = 1000;
     uint64_t rate = 60'000'000;
     uint64_t counterReads = 0;
+    std::chrono::nanoseconds slept{0};
     uint64_t Counter() {
         ++counterReads;
         return ticks += step;
+    }
+    // A sleep moves the counter on by the time asked for, to the tick.
+    void Sleep(std::chrono::nanoseconds duration) {
+        slept += duration;
+        ticks += static_cast<uint64_t>(duration.count()) * rate / 1'000'000'000u;
     }
     std::time_t Seconds() { return static_cast<std::time_t>((ticks += step) / rate); }
 };
@@ -91,11 +99,17 @@ class WindowFixture {
     QString SaveWindow(const QString& name);
 
   private:
+    // The window's settings live here for the test's length, never in the user's own.
+    QTemporaryDir settings_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<TAboutBox> about_;
 };
 
 // The built image of tests/carts/<stem>.asm.
 QString CartridgePath(std::string_view stem);
+// The built image of examples/<stem>.asm.
+QString ExamplePath(std::string_view stem);
+// The folder of the built examples.
+QString ExamplesFolder();
 
 }  // namespace vexmor::test

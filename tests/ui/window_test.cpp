@@ -104,12 +104,25 @@ class WindowTest : public QObject {
 
         QCOMPARE(form.File1->title(), QStringLiteral("&File"));
         QCOMPARE(form.Help1->title(), QStringLiteral("&Help"));
-        QCOMPARE(form.File1->actions(), (QList<QAction*>{form.Load1, form.Exit1}));
-        QCOMPARE(form.Help1->actions(), (QList<QAction*>{form.About1}));
+        // File: Load, Reload, Examples, the recent files between two separators, Exit.
+        QList<QAction*> file = {form.Load1, form.Reload1, form.Examples1->menuAction()};
+        const QList<QAction*> actions = form.File1->actions();
+        QCOMPARE(actions.mid(0, 3), file);
+        QVERIFY(actions[3]->isSeparator());
+        for (std::size_t i = 0; i < form.RecentFiles.size(); ++i)
+            QCOMPARE(actions[4 + qsizetype(i)], form.RecentFiles[i]);
+        QVERIFY(actions[9]->isSeparator());
+        QCOMPARE(actions.mid(10), QList<QAction*>{form.Exit1});
+        QCOMPARE(form.Help1->actions(), (QList<QAction*>{form.Keys1, form.About1}));
         QCOMPARE(form.Load1->text(), QStringLiteral("&Load"));
+        QCOMPARE(form.Reload1->text(), QStringLiteral("&Reload"));
+        QCOMPARE(form.Examples1->title(), QStringLiteral("&Examples"));
         QCOMPARE(form.Exit1->text(), QStringLiteral("E&xit"));
+        QCOMPARE(form.Keys1->text(), QStringLiteral("&Keys..."));
         QCOMPARE(form.About1->text(), QStringLiteral(".&About..."));
-        QCOMPARE(form.OpenDialog1->Filter, QStringLiteral("VCS ROM FILE (*.bin)|*.bin"));
+        QCOMPARE(
+            form.OpenDialog1->Filter,
+            QStringLiteral("Cartridges (*.bin *.a26 *.rom)|*.bin;*.a26;*.rom|All files (*)|*"));
 
         QCOMPARE(form.ScrollBar1->minimum(), 5);
         QCOMPARE(form.ScrollBar1->maximum(), 150);

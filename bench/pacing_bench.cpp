@@ -1,0 +1,151 @@
+// What the Run loop's pacing costs and how exactly it keeps the rate: the real window on the
+// real time-stamp counter and sleep, run at the scroll bar's rates on the example cartridges.
+//
+//   vexmor_pacing_bench [--seconds S] [--sweep-seconds S] [--busy] [EXAMPLES_FOLDER]
+//
+// For each example at 60 frames a second it prints the rate reached and the processor time the
+// whole program used per second of wall time; then it runs every rate of the scroll bar (6 to
+// 151) and prints the one furthest from its target. --busy leaves out the sleep, so the wait
+// polls the counter all the way, for comparison. Without a display of its own the window draws
+// offscreen; run it from a Release build on an otherwise idle machine.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QtGlobal>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "core/machine/machine.h"
+#include "ui/mainwindow.h"
+#include "ui/platform.h"
+
+namespace vexmor {
+namespace {
+
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Measure {
+    int passes = 0;
+    double wallSeconds = 0;  // from the first pass's start to the last's
+    double processSeconds = 0;
+    double Rate() const { return wallSeconds > 0 ? (passes - 1) / wallSeconds : 0.0; }
+    double CoreShare() const { return wallSeconds > 0 ? processSeconds / wallSeconds : 0.0; }
+};
+
+// Runs the loaded cartridge at scroll-bar position `position` (`position` + 1 frames a second;
+// 60 for the position the window starts with) for about `seconds`: Run, ended by Esc from
+// within the pass that starts after the time is up. Time is taken at the same point of every
+// pass, right after its frame was shown.
+Measure RunFor(TForm1& form, int position, double seconds) {
+    if (form.ScrollBar1->value() != position) form.ScrollBar1->setValue(position);
+    Measure measure;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point first;
+    double firstProcess = 0;
+    const auto processMessages = platform::Platform.processMessages;
+    platform::Platform.processMessages = [&] {
+        processMessages();
+        const Clock::time_point now = Clock::now();
+        const double process = ProcessSeconds();
+        if (measure.passes++ == 0) {
+            first = now;
+            firstProcess = process;
+            return;
+        }
+        measure.wallSeconds = std::chrono::duration<double>(now - first).count();
+        measure.processSeconds = process - firstProcess;
+        if (measure.wallSeconds >= seconds) stopRequested = true;
+    };
+    form.Button1Click();
+    platform::Platform.processMessages = processMessages;
+    return measure;
+}
+
+int Usage(const char* program) {
+    std::fprintf(stderr, "usage: %s [--seconds S] [--sweep-seconds S] [--busy] [EXAMPLES_FOLDER]\n",
+                 program);
+    return 2;
+}
+
+}  // namespace
+}  // namespace vexmor
+
+int main(int argc, char** argv) {
+    using namespace vexmor;
+    double seconds = 5.0;
+    double sweepSeconds = 0.5;
+    bool busy = false;
+    QString folder = QStringLiteral(VEXMOR_EXAMPLES_DIR);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sweep-seconds") == 0 && i + 1 < argc) {
+            sweepSeconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--busy") == 0) {
+            busy = true;
+        } else if (argv[i][0] != '-') {
+            folder = QString::fromLocal8Bit(argv[i]);
+        } else {
+            return Usage(argv[0]);
+        }
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    platform::Application application(qtArgc, qtArgv);
+    if (busy) platform::Platform.sleep = [](std::chrono::nanoseconds) {};
+    platform::Platform.showMessage = [](QWidget*, const QString& text) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    };
+
+    PowerOnState();
+    PowerOnFrontEnd();
+    TForm1 form;  // calibrates the counter: one to two seconds
+    form.show();
+    platform::ProcessMessages();
+    std::printf("%s wait, %.0f ticks per second\n", busy ? "busy" : "sleeping", ticksPerSecond);
+
+    const QStringList examples = {"castle.bin", "sprite.bin", "collision.bin"};
+    for (const QString& example : examples) {
+        if (!form.LoadCartridge(QDir(folder).filePath(example))) return 1;
+        const Measure at60 = RunFor(form, 60, seconds);
+        std::printf(
+            "%-14s %7.3f frames/s of 60, %5.3f s of processor time per second (%.1f %% of one "
+            "core)\n",
+            qPrintable(example), at60.Rate(), at60.CoreShare(), 100.0 * at60.CoreShare());
+    }
+
+    if (sweepSeconds <= 0) return 0;
+    if (!form.LoadCartridge(QDir(folder).filePath(examples[0]))) return 1;
+    double worst = 0;
+    int worstRate = 0;
+    double worstReached = 0;
+    double busiest = 0;
+    for (int position = form.ScrollBar1->minimum(); position <= form.ScrollBar1->maximum();
+         ++position) {
+        const Measure measure = RunFor(form, position, sweepSeconds);
+        const double target = position + 1;
+        const double deviation = std::abs(measure.Rate() - target) / target;
+        if (deviation > worst) {
+            worst = deviation;
+            worstRate = position + 1;
+            worstReached = measure.Rate();
+        }
+        busiest = std::max(busiest, measure.CoreShare());
+    }
+    std::printf(
+        "rates 6-151 on castle.bin: furthest from its target %d: %.3f frames/s (%.2f %%); "
+        "busiest %.1f %% of one core\n",
+        worstRate, worstReached, 100.0 * worst, 100.0 * busiest);
+    return 0;
+}
