@@ -8,8 +8,9 @@
 // Most accesses go through the bus, which decodes the RAM mirrors, the read-only cartridge and
 // the TIA and RIOT registers. Some instructions index the array directly instead (most
 // read-modify-writes, CPX and CPY in zp and abs, the pointers of ADC (zp),Y and of the indirect
-// STAs); they see and change only the byte kept at that index and never run a register
-// handler. Which way an instruction goes is a template argument in its row of the opcode map.
+// STAs); they see and change only the byte kept at that index, never run a register handler
+// and never switch a cartridge's bank. Like the bus, they cannot change the cartridge. Which
+// way an instruction goes is a template argument in its row of the opcode map.
 #pragma once
 
 #include <cstdint>
@@ -132,6 +133,11 @@ template <Mode M, Path P>
 template <Mode M, Path P>
 [[gnu::always_inline]] inline void WriteData(uint8_t* space, unsigned address, uint8_t value) {
     if constexpr (P == Path::Direct) {
+        // The cartridge is read-only on this path too: a read-modify-write of a cartridge
+        // address computes its result and sets its flags, but the byte stays as it is.
+        if constexpr (!InPageZero(M)) {
+            if (address & kRomStart) return;
+        }
         StoreDirect(space, address, value);
     } else if constexpr (InPageZero(M)) {
         BusWriteZeroPage(space, address, value);

@@ -176,4 +176,133 @@ inline uint8_t Decrement(uint8_t value) {
     return result;
 }
 
+// ---- The undocumented opcodes of the NMOS chip ----
+//
+// Most of them are two documented operations that the chip's decoder fires together: a
+// read-modify-write whose result then feeds an operation on A, or a load into two registers.
+// The flags are those of the last operation, except where a comment says otherwise.
+
+// The NOPs that read an operand read it and drop it.
+inline void Ignore(uint8_t) {}
+
+// LAX: A and X both load the byte.
+inline void LoadAX(uint8_t m) {
+    Cpu.A = m;
+    Cpu.X = m;
+    SetNZ(m);
+}
+
+// SAX stores A AND X and touches no flag.
+inline uint8_t AAndX() { return Byte(Cpu.A & Cpu.X); }
+
+// SLO, RLA, SRE, RRA: shift or rotate the byte, then OR, AND, EOR or add it into A. RRA's
+// addition takes the carry that the rotation left, and honours decimal mode.
+inline uint8_t ShiftLeftOr(uint8_t value) {
+    const uint8_t result = ShiftLeft(value);
+    LogicalOr(result);
+    return result;
+}
+
+inline uint8_t RotateLeftAnd(uint8_t value) {
+    const uint8_t result = RotateLeft(value);
+    LogicalAnd(result);
+    return result;
+}
+
+inline uint8_t ShiftRightEor(uint8_t value) {
+    const uint8_t result = ShiftRight(value);
+    ExclusiveOr(result);
+    return result;
+}
+
+inline uint8_t RotateRightAdd(uint8_t value) {
+    const uint8_t result = RotateRight(value);
+    AddWithCarry(result);
+    return result;
+}
+
+// DCP: decrement the byte, then compare A with it. ISB: increment it, then subtract it from A
+// (with borrow, and in decimal mode when D is set).
+inline uint8_t DecrementCompare(uint8_t value) {
+    const uint8_t result = Byte(value - 1u);
+    CompareRegister(Cpu.A, result);
+    return result;
+}
+
+inline uint8_t IncrementSubtract(uint8_t value) {
+    const uint8_t result = Byte(value + 1u);
+    SubtractWithBorrow(result);
+    return result;
+}
+
+// ANC: AND, and C becomes a copy of N.
+inline void AndThenCopyNToC(uint8_t m) {
+    LogicalAnd(m);
+    SetFlagTo(FlagC, FlagIsSet(FlagN));
+}
+
+// ALR: AND, then shift A right.
+inline void AndThenShiftRight(uint8_t m) { Cpu.A = ShiftRight(Byte(Cpu.A & m)); }
+
+// ARR: AND, then rotate A right through C; but the adder's logic sets C and V. In binary mode
+// C is bit 6 of the result and V is bit 6 XOR bit 5. In decimal mode N and Z come from the
+// rotated value, V from bit 6 changing in the rotation, and each digit of the AND's result
+// that would exceed 9 when doubled back is corrected as a BCD addition would, the high
+// digit's correction setting C.
+inline void AndThenRotateRight(uint8_t m) {
+    const unsigned t = Cpu.A & m;
+    const unsigned carryIn = FlagIsSet(FlagC) ? 0x80 : 0x00;
+    unsigned result = (t >> 1) | carryIn;
+    SetNZ(Byte(result));
+    if (!FlagIsSet(FlagD)) {
+        SetFlagTo(FlagC, (result & 0x40) != 0);
+        SetFlagTo(FlagV, (((result >> 6) ^ (result >> 5)) & 1) != 0);
+        Cpu.A = Byte(result);
+        return;
+    }
+    SetFlagTo(FlagV, ((t ^ result) & 0x40) != 0);
+    if ((t & 0x0F) + (t & 0x01) > 0x05) result = (result & 0xF0) | ((result + 0x06) & 0x0F);
+    const bool highDigitCarries = (t & 0xF0) + (t & 0x10) > 0x50;
+    if (highDigitCarries) result = (result + 0x60) & 0xFF;
+    SetFlagTo(FlagC, highDigitCarries);
+    Cpu.A = Byte(result);
+}
+
+// SBX: X := (A AND X) - m, without borrow and always binary; the flags as CMP sets them.
+inline void AndXThenSubtract(uint8_t m) {
+    const uint8_t t = AAndX();
+    CompareRegister(t, m);
+    Cpu.X = Byte(t - unsigned{m});
+}
+
+// LXA and ANE mix A with a value that the chip's internal bus leaves behind, which varies from
+// chip to chip and with temperature. The constant below is the one that the common reference on
+// these opcodes recommends; with an operand of 0, as programs use them, the result is 0 on
+// every chip.
+inline constexpr uint8_t kUnstableConstant = 0xEE;
+
+// LXA: A and X := (A OR constant) AND m.
+inline void LoadAXUnstable(uint8_t m) { LoadAX(Byte((Cpu.A | kUnstableConstant) & m)); }
+
+// ANE: A := (A OR constant) AND X AND m.
+inline void AndXUnstable(uint8_t m) {
+    Cpu.A = Byte((Cpu.A | kUnstableConstant) & Cpu.X & m);
+    SetNZ(Cpu.A);
+}
+
+// LAS: A, X and S := the byte AND S.
+inline void LoadAndStack(uint8_t m) {
+    Cpu.S = Byte(m & Cpu.S);
+    LoadAX(Cpu.S);
+}
+
+// The values that SHA, SHX, SHY and TAS AND with the high byte of the address plus one. TAS
+// first sets S to A AND X.
+inline uint8_t IndexYValue() { return Cpu.Y; }
+inline uint8_t IndexXValue() { return Cpu.X; }
+inline uint8_t StackFromAAndX() {
+    Cpu.S = AAndX();
+    return Cpu.S;
+}
+
 }  // namespace vexmor::cpu

@@ -78,6 +78,69 @@ const std::set<unsigned> kCrossingWithX = {0x1D, 0x3D, 0x5D, 0x7D, 0xBC, 0xBD, 0
 const std::set<unsigned> kCrossingWithY = {0x11, 0x19, 0x31, 0x39, 0x51, 0x59, 0x71, 0x79,
                                            0xB1, 0xB9, 0xBE, 0xD1, 0xD9, 0xF1, 0xF9};
 
+// Under Run: the cells outside the datasheet ("..." keeps the cell of kMap). 83h turns from
+// the two-byte no-op into SAX (zp,X); JAM marks the twelve opcodes that halt the chip.
+// clang-format off
+constexpr std::array<std::string_view, 256> kRunMap = {
+//  _0/_8      _1/_9      _2/_A      _3/_B      _4/_C      _5/_D      _6/_E      _7/_F
+    "...",     "...",     "JAM",     "SLO izx", "NOP zp",  "...",     "...",     "SLO zp",  // 0_
+    "...",     "...",     "...",     "ANC imm", "NOP abs", "...",     "...",     "SLO abs",
+    "...",     "...",     "JAM",     "SLO izy", "NOP zpx", "...",     "...",     "SLO zpx", // 1_
+    "...",     "...",     "NOP imp", "SLO aby", "NOP abx", "...",     "...",     "SLO abx",
+    "...",     "...",     "JAM",     "RLA izx", "...",     "...",     "...",     "RLA zp",  // 2_
+    "...",     "...",     "...",     "ANC imm", "...",     "...",     "...",     "RLA abs",
+    "...",     "...",     "JAM",     "RLA izy", "NOP zpx", "...",     "...",     "RLA zpx", // 3_
+    "...",     "...",     "NOP imp", "RLA aby", "NOP abx", "...",     "...",     "RLA abx",
+    "...",     "...",     "JAM",     "SRE izx", "NOP zp",  "...",     "...",     "SRE zp",  // 4_
+    "...",     "...",     "...",     "ALR imm", "...",     "...",     "...",     "SRE abs",
+    "...",     "...",     "JAM",     "SRE izy", "NOP zpx", "...",     "...",     "SRE zpx", // 5_
+    "...",     "...",     "NOP imp", "SRE aby", "NOP abx", "...",     "...",     "SRE abx",
+    "...",     "...",     "JAM",     "RRA izx", "NOP zp",  "...",     "...",     "RRA zp",  // 6_
+    "...",     "...",     "...",     "ARR imm", "...",     "...",     "...",     "RRA abs",
+    "...",     "...",     "JAM",     "RRA izy", "NOP zpx", "...",     "...",     "RRA zpx", // 7_
+    "...",     "...",     "NOP imp", "RRA aby", "NOP abx", "...",     "...",     "RRA abx",
+    "NOP imm", "...",     "NOP imm", "SAX izx", "...",     "...",     "...",     "SAX zp",  // 8_
+    "...",     "NOP imm", "...",     "ANE imm", "...",     "...",     "...",     "SAX abs",
+    "...",     "...",     "JAM",     "SHA izy", "...",     "...",     "...",     "SAX zpy", // 9_
+    "...",     "...",     "...",     "TAS aby", "SHY abx", "...",     "SHX aby", "SHA aby",
+    "...",     "...",     "...",     "LAX izx", "...",     "...",     "...",     "LAX zp",  // A_
+    "...",     "...",     "...",     "LXA imm", "...",     "...",     "...",     "LAX abs",
+    "...",     "...",     "JAM",     "LAX izy", "...",     "...",     "...",     "LAX zpy", // B_
+    "...",     "...",     "...",     "LAS aby", "...",     "...",     "...",     "LAX aby",
+    "...",     "...",     "NOP imm", "DCP izx", "...",     "...",     "...",     "DCP zp",  // C_
+    "...",     "...",     "...",     "SBX imm", "...",     "...",     "...",     "DCP abs",
+    "...",     "...",     "JAM",     "DCP izy", "NOP zpx", "...",     "...",     "DCP zpx", // D_
+    "...",     "...",     "NOP imp", "DCP aby", "NOP abx", "...",     "...",     "DCP abx",
+    "...",     "...",     "NOP imm", "ISB izx", "...",     "...",     "...",     "ISB zp",  // E_
+    "...",     "...",     "...",     "SBC imm", "...",     "...",     "...",     "ISB abs",
+    "...",     "...",     "JAM",     "ISB izy", "NOP zpx", "...",     "...",     "ISB zpx", // F_
+    "...",     "...",     "NOP imp", "ISB aby", "NOP abx", "...",     "...",     "ISB abx",
+};
+
+constexpr std::array<int, 256> kRunCycles = {  // the undocumented cells only
+//  _0 _1 _2 _3 _4 _5 _6 _7 _8 _9 _A _B _C _D _E _F
+     0, 0, 0, 8, 3, 0, 0, 5, 0, 0, 0, 2, 4, 0, 0, 6,  // 0_
+     0, 0, 0, 8, 4, 0, 0, 6, 0, 0, 2, 7, 4, 0, 0, 7,  // 1_
+     0, 0, 0, 8, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 6,  // 2_
+     0, 0, 0, 8, 4, 0, 0, 6, 0, 0, 2, 7, 4, 0, 0, 7,  // 3_
+     0, 0, 0, 8, 3, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 6,  // 4_
+     0, 0, 0, 8, 4, 0, 0, 6, 0, 0, 2, 7, 4, 0, 0, 7,  // 5_
+     0, 0, 0, 8, 3, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 6,  // 6_
+     0, 0, 0, 8, 4, 0, 0, 6, 0, 0, 2, 7, 4, 0, 0, 7,  // 7_
+     2, 0, 2, 6, 0, 0, 0, 3, 0, 2, 0, 2, 0, 0, 0, 4,  // 8_
+     0, 0, 0, 6, 0, 0, 0, 4, 0, 0, 0, 5, 5, 0, 5, 5,  // 9_
+     0, 0, 0, 6, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 4,  // A_
+     0, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 4,  // B_
+     0, 0, 2, 8, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 6,  // C_
+     0, 0, 0, 8, 4, 0, 0, 6, 0, 0, 2, 7, 4, 0, 0, 7,  // D_
+     0, 0, 2, 8, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 6,  // E_
+     0, 0, 0, 8, 4, 0, 0, 6, 0, 0, 2, 7, 4, 0, 0, 7,  // F_
+};
+// clang-format on
+
+const std::set<unsigned> kRunCrossingWithX = {0x1C, 0x3C, 0x5C, 0x7C, 0xDC, 0xFC};
+const std::set<unsigned> kRunCrossingWithY = {0xB3, 0xBB, 0xBF};
+
 std::string_view Instruction(unsigned op) { return kMap[op].substr(0, 3); }
 std::string_view Mode(unsigned op) { return kMap[op].substr(4); }
 bool Undefined(unsigned op) { return kMap[op] == "---"; }
@@ -183,6 +246,60 @@ TEST_F(OpcodeMap, EveryOpcodeAdvancesAndChargesAsTheDatasheetSays) {
         EXPECT_EQ(RunOpcode(opcode, 0x00, 0xC0, 0x00).cycles,
                   cycles + (kCrossingWithY.count(op) ? 1 : 0));
     }
+}
+
+// Under Run every opcode but the twelve that halt the chip has a handler: the documented ones
+// as before, the others with their own length, cycles and page-crossing extra.
+TEST_F(OpcodeMap, UnderRunEveryUndocumentedOpcodeAdvancesAndCharges) {
+    SetUndocumentedOpcodes(UndocumentedOpcodes::Run);
+    for (unsigned op = 0; op < 256; ++op) {
+        if (kRunMap[op] == "...") {
+            EXPECT_EQ(BaseCycleTable[op], kCycles[op]) << "opcode " << std::hex << op;
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << "opcode " << std::hex << op << " " << kRunMap[op]);
+        const auto opcode = static_cast<uint8_t>(op);
+        const int cycles = kRunCycles[op];
+        EXPECT_EQ(BaseCycleTable[op], cycles);
+        if (kRunMap[op] == "JAM") {
+            const Outcome jam = RunOpcode(opcode, 0x00, 0x00, 0x00);
+            EXPECT_EQ(jam.status, StatusBadOpcode);
+            EXPECT_EQ(jam.pc, 0x1000);
+            EXPECT_EQ(jam.cycles, 0);
+            continue;
+        }
+        const Outcome straight = RunOpcode(opcode, 0x00, 0x00, 0x00);
+        EXPECT_EQ(straight.status, 0u);
+        EXPECT_EQ(straight.cycles, cycles);
+        EXPECT_EQ(straight.pc, 0x1000 + Length(kRunMap[op].substr(4)));
+        EXPECT_EQ(RunOpcode(opcode, 0xC0, 0x00, 0x00).cycles,
+                  cycles + (kRunCrossingWithX.count(op) ? 1 : 0));
+        EXPECT_EQ(RunOpcode(opcode, 0x00, 0xC0, 0x00).cycles,
+                  cycles + (kRunCrossingWithY.count(op) ? 1 : 0));
+    }
+    EXPECT_EQ(std::count(kRunMap.begin(), kRunMap.end(), "JAM"), 12);
+    SetUndocumentedOpcodes(UndocumentedOpcodes::Stop);
+}
+
+// 83h is the two-byte no-op under Stop and SAX (zp,X) under Run; the choice can go back and forth.
+TEST_F(OpcodeMap, TheChoiceDecides83hAndTheUndefinedOpcodes) {
+    for (const UndocumentedOpcodes choice :
+         {UndocumentedOpcodes::Run, UndocumentedOpcodes::Stop, UndocumentedOpcodes::Run}) {
+        SetUndocumentedOpcodes(choice);
+        const bool run = choice == UndocumentedOpcodes::Run;
+        SCOPED_TRACE(run ? "run" : "stop");
+        EXPECT_EQ(UndocumentedOpcodeChoice(), choice);
+        PowerOnState();
+        Poke(0x90, {0xA0, 0x00});
+        Cpu = CpuRegisters{.A = 0xF0, .X = 0x10, .S = 0xFF};
+        EXPECT_EQ(RunAt(0x1000, {0x83, 0x80}), 0u);
+        EXPECT_EQ(Cpu.PC, 0x1002);
+        EXPECT_EQ(InstructionCycles, 6);
+        EXPECT_EQ(AddressSpace[0xA0], run ? 0x10 : 0x00);
+        EXPECT_EQ(RunAt(0x1000, {0xAB, 0x00}), run ? 0u : StatusBadOpcode);  // LXA #0
+        EXPECT_EQ(BaseCycleTable[0xAB], run ? 2 : 0);
+    }
+    SetUndocumentedOpcodes(UndocumentedOpcodes::Stop);
 }
 
 bool IsMemoryOpcode(unsigned op) {
