@@ -58,6 +58,20 @@ Problem ParsePoint(std::string_view text, std::optional<PicturePoint>& result) {
     return std::nullopt;
 }
 
+// The machine as the window's Machine menu sets it up.
+Problem ChooseUndocumented(RunnerOptions& options) {
+    options.undocumented = true;
+    return std::nullopt;
+}
+
+Problem ChooseBankScheme(std::string_view name, RunnerOptions& options) {
+    if (!BankSchemeFromName(name, options.bankScheme)) {
+        return "--bank-scheme: " + Quoted(name) +
+               " is not a scheme (auto, 2K, 4K, F8, F8SC, E0, F6, F6SC, F4, F4SC, 3F)";
+    }
+    return std::nullopt;
+}
+
 struct OptionRule {
     std::string_view name;
     bool takesValue;
@@ -65,7 +79,7 @@ struct OptionRule {
     Problem (*apply)(std::string_view value, RunnerOptions& options);
 };
 
-constexpr std::array<OptionRule, 12> kOptionRules = {{
+constexpr std::array<OptionRule, 14> kOptionRules = {{
     {"--frames", true,
      [](std::string_view v, RunnerOptions& o) {
          return ParseDecimal(v, 1, kMaxRunnerFrames, "--frames", o.frames);
@@ -121,6 +135,9 @@ constexpr std::array<OptionRule, 12> kOptionRules = {{
          o.symbolsPath = v;
          return std::nullopt;
      }},
+    {"--undocumented", false,
+     [](std::string_view, RunnerOptions& o) { return ChooseUndocumented(o); }},
+    {"--bank-scheme", true, ChooseBankScheme},
 }};
 
 ParsedArguments Failure(std::string error) {
@@ -198,7 +215,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
 std::string UsageText() {
     return R"(Usage: vexmor-run [options] CARTRIDGE
 
-Loads CARTRIDGE (a raw 2 KB or 4 KB image) as the window's File, Load does,
+Loads CARTRIDGE (a raw image of 2 KB to 32 KB) as the window's File, Load does,
 resets the machine and runs frames as Step does after a load, then writes
 what the options ask for.
 
@@ -227,6 +244,8 @@ Options:
                    pageZero       address space 00h-FFh, 512 hex digits
                    riot           count, interval (1, 8, 64 or 1024),
                                   interruptFlag (the byte at 285h)
+                   cartridge      scheme, bank (the bank shown at 1000h; for E0
+                                  the slice, with all four in slices), size
                    probe          captured (true once the probe fired),
                                   objects (0 before any capture; bits 1
                                   playfield, 2 ball, 4 player 0, 8 missile 0,
@@ -259,6 +278,13 @@ Options:
                  expectation that fails prints "FILE:LINE: expected ..., got ..."
   --junit FILE   with --script, write the expectations as a JUnit XML report
   --symbols FILE labels from a dasm symbol file (dasm -s), for expect cpu.pc
+  --undocumented run the stable undocumented opcodes of the NMOS 6502 as the
+                 chip does (default: stop on them as bad opcodes, as the window's
+                 Machine menu does until "run" is chosen)
+  --bank-scheme NAME
+                 how the image shows in the cartridge area: auto (default:
+                 from its size and content), 2K, 4K, F8, F8SC, E0, F6, F6SC,
+                 F4, F4SC or 3F
   -h, --help     print this text
 
 The dump comes before the JSON when both are asked for. A frame that ends on

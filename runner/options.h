@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/machine/machine.h"
+
 namespace vexmor {
 
 // Exit statuses of vexmor-run.
@@ -39,6 +41,8 @@ struct RunnerOptions {
     std::string scriptPath{};               // set: the script's commands run the frames
     std::string junitPath{};                // set: the script's expectations as a JUnit XML report
     std::string symbolsPath{};              // set: labels from a dasm symbol file
+    bool undocumented = false;              // run the undocumented opcodes instead of stopping
+    BankScheme bankScheme = BankScheme::Auto;
     bool operator==(const RunnerOptions&) const = default;
 };
 

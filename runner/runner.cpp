@@ -10,6 +10,7 @@
 
 #include "analysis/dump.h"
 #include "analysis/symbols.h"
+#include "core/cpu/cpu.h"
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
 #include "core/riot/riot.h"
@@ -31,6 +32,20 @@ QString HexBytes(const uint8_t* bytes, std::size_t count) {
         QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(count))
             .toHex()
             .toUpper());
+}
+
+QJsonObject CartridgeJson() {
+    QJsonObject cartridge{
+        {"scheme", BankSchemeName(Cartridge.scheme)},
+        {"bank", static_cast<qint64>(Cartridge.bank)},
+        {"size", static_cast<qint64>(Cartridge.size)},
+    };
+    if (Cartridge.scheme == BankScheme::E0) {
+        QJsonArray slices;
+        for (const uint8_t slice : Cartridge.slices) slices.append(slice);
+        cartridge.insert("slices", slices);
+    }
+    return cartridge;
 }
 
 QJsonDocument StateJson(const FrameLog& log, bool probeCaptured) {
@@ -60,6 +75,7 @@ QJsonDocument StateJson(const FrameLog& log, bool probeCaptured) {
         {"collisionWord", Tia.collisionWord},
         {"pageZero", HexBytes(AddressSpace, 0x100)},
         {"riot", riot},
+        {"cartridge", CartridgeJson()},
         {"probe", probe},
     };
     return QJsonDocument(state);
@@ -92,7 +108,9 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     }
 
     PowerOnState();
-    const CartridgeLoad load = LoadCartridgeImage(options.cartridge);
+    SetUndocumentedOpcodes(options.undocumented ? UndocumentedOpcodes::Run
+                                                : UndocumentedOpcodes::Stop);
+    const CartridgeLoad load = LoadCartridgeImage(options.cartridge, options.bankScheme);
     if (!load.loaded) {
         err << "vexmor-run: cannot read cartridge '" << options.cartridge << "': " << load.reason
             << '\n';

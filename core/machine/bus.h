@@ -8,6 +8,12 @@
 //
 // A8, A10 and A11 are ignored below the cartridge, so the chips repeat throughout 0000h-0FFFh.
 // Instruction fetch does not come this way; opcodes and operands are read from the array.
+//
+// A bank-switched cartridge watches the bus too: a load or store at one of its hot spots
+// switches the bank that the array's 1000h-1FFFh shows, so the next fetch already comes from
+// the new bank; the SC cartridges' RAM takes the stores to 1000h-107Fh; the 3F cartridge takes
+// the stores to 003Fh. Accesses that bypass the bus (the processor's direct paths) switch
+// nothing.
 #pragma once
 
 #include <array>
@@ -56,6 +62,17 @@ inline void StoreDirect(uint8_t* space, unsigned address, uint8_t value) {
     space[address] = value;
 }
 
+// ---- The cartridge's side of the bus (cartridge.cpp) ----
+//
+// Loads at or above CartridgeHotSpotStart reach the cartridge before they read the array. For
+// an image without hot spots it is 2000h, which no 13-bit address reaches, so a 2 KB or 4 KB
+// cartridge costs a load one comparison that never holds. Stores to the cartridge area, which
+// the console drops, are handed to the cartridge whatever its scheme.
+extern unsigned CartridgeHotSpotStart;
+void CartridgeLoadHotSpot(uint8_t* space, unsigned address);
+void CartridgeStore(uint8_t* space, unsigned address, uint8_t value);
+void CartridgeStoreTo3F(uint8_t* space, uint8_t value);
+
 // The page-zero step: an address in 00h-FFh is RAM with A7 set, else a TIA register.
 inline void BusWriteZeroPage(uint8_t* space, unsigned address, uint8_t value) {
     const unsigned a = address & 0xFF;
@@ -64,7 +81,10 @@ inline void BusWriteZeroPage(uint8_t* space, unsigned address, uint8_t value) {
         return;
     }
     const unsigned reg = a & 0x3F;
-    if (reg > kLastTiaWriteRegister) return;  // 2Dh-3Fh: no register there
+    if (reg > kLastTiaWriteRegister) {  // 2Dh-3Fh: no register there
+        if (address == 0x3F) CartridgeStoreTo3F(space, value);
+        return;
+    }
     TiaWrite[reg](space, reg, value);
 }
 
@@ -77,7 +97,10 @@ inline uint8_t BusReadZeroPage(uint8_t* space, unsigned address) {
 
 inline void BusWrite(uint8_t* space, unsigned address, uint8_t value) {
     const unsigned a = address & kAddressMask;
-    if (a & 0x1000) return;  // the cartridge is read-only
+    if (a & 0x1000) {  // the cartridge's ROM is read-only; only its own logic may listen
+        CartridgeStore(space, a, value);
+        return;
+    }
     if ((a & 0x0280) == 0x0280) {
         RiotWrite[a & 0x1F](space, a & 0x1F, value);
         return;
@@ -87,7 +110,11 @@ inline void BusWrite(uint8_t* space, unsigned address, uint8_t value) {
 
 inline uint8_t BusRead(uint8_t* space, unsigned address) {
     const unsigned a = address & kAddressMask;
-    if (a & 0x1000) return space[a];
+    if (a & 0x1000) {
+        if (a >= CartridgeHotSpotStart) [[unlikely]]
+            CartridgeLoadHotSpot(space, a);
+        return space[a];
+    }
     if ((a & 0x0280) == 0x0280) return RiotRead[a & 0x07](space, a & 0x07);
     return BusReadZeroPage(space, a);
 }

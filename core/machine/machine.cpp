@@ -26,6 +26,7 @@ void PowerOnState() {
     Controllers = ControllerInputs{};
     Probe = BeamProbe{};
     std::fill(std::begin(PageZeroMirror), std::end(PageZeroMirror), uint8_t{0});
+    PowerOnCartridge();
     PowerOnCpu();
     PowerOnTia();
     PowerOnRiot();

@@ -7,9 +7,11 @@
 // and hand it on to every register handler, which keeps its images relative to that base.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vexmor {
 
@@ -98,7 +100,38 @@ extern uint8_t PageZeroMirror[256];
 // at start-up, the runner before its cartridge, and every test fixture before each test.
 void PowerOnState();
 
-// ---- Cartridge image and reset ----
+// ---- Cartridge image, its banks, and reset ----
+
+// How a cartridge maps its image into 1000h-1FFFh. 2K and 4K show the image itself; the others
+// switch banks of it in when the program touches their hot spots (see bus.h):
+//   F8, F6, F4   8, 16, 32 KB in 4 KB banks, selected by an access to 1FF8h-1FF9h,
+//                1FF6h-1FF9h or 1FF4h-1FFBh (bank 0 at the first hot spot)
+//   F8SC ...     the same with 128 bytes of RAM: stores at 1000h-107Fh, loads at 1080h-10FFh
+//   E0           8 KB in eight 1 KB slices; 1000h, 1400h and 1800h each show the slice that
+//                an access to 1FE0h-1FE7h, 1FE8h-1FEFh or 1FF0h-1FF7h chose, 1C00h slice 7
+//   3F           2 KB banks; a store to 003Fh selects the bank at 1000h-17FFh (the value
+//                modulo the bank count), 1800h-1FFFh shows the last bank
+// Auto chooses from the image's size and content.
+enum class BankScheme : uint8_t { Auto, TwoK, FourK, F8, F8SC, E0, F6, F6SC, F4, F4SC, ThreeF };
+
+// "auto", "2K", "4K", "F8", "F8SC", "E0", "F6", "F6SC", "F4", "F4SC", "3F".
+const char* BankSchemeName(BankScheme scheme);
+// The scheme of a name as BankSchemeName spells it (case-insensitive); false if none.
+bool BankSchemeFromName(std::string_view name, BankScheme& scheme);
+
+inline constexpr std::size_t kLargestCartridge = 0x8000;  // 32 KB
+
+// The cartridge in the slot: its scheme, the image's size and the bank it shows at 1000h (for
+// E0 the slice at 1000h; slices holds all four). Nothing loaded: FourK, size 0, bank 0.
+struct CartridgeSlot {
+    BankScheme scheme = BankScheme::FourK;
+    std::size_t size = 0;
+    unsigned bank = 0;
+    std::array<uint8_t, 4> slices{};
+};
+extern CartridgeSlot Cartridge;
+// Empties the slot (part of PowerOnState).
+void PowerOnCartridge();
 
 struct CartridgeLoad {
     bool loaded = false;  // false: nothing was read and nothing changed
@@ -106,14 +139,18 @@ struct CartridgeLoad {
     std::string reason;  // why nothing was loaded, fit for a message
 };
 
-// Reads a raw ROM image into 1000h-1FFFh and points PC at its reset vector. A good image first
-// brings the whole machine to its program-start state (PowerOnState), so the ROM bytes that
-// it does not fill are zero. A 2048-byte image is placed twice (1000h and 1800h), as the
-// console's address decoding shows it. A file that cannot be opened or is empty changes
-// nothing and says why.
-CartridgeLoad LoadCartridgeImage(const std::string& path);
+// Reads a raw ROM image and places it. A good image first brings the whole machine to its
+// program-start state (PowerOnState), so nothing of the cartridge before survives. 2 KB and
+// 4 KB images (and shorter files) go into 1000h-1FFFh as they are, a 2048-byte image twice
+// (1000h and 1800h), as the console's address decoding shows it; larger images by their bank
+// scheme, starting in the scheme's start bank (the last 4 KB bank for F8, F6 and F4; slices
+// 0, 1, 2 and 7 for E0; bank 0 below the last for 3F). PC then points at the reset vector. A
+// file that cannot be opened, is empty, has a size no scheme takes or does not fit the forced
+// scheme changes nothing and says why.
+CartridgeLoad LoadCartridgeImage(const std::string& path, BankScheme scheme = BankScheme::Auto);
 // The same for an image already in memory, as a file of `size` bytes would deliver it.
-CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size);
+CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size,
+                                 BankScheme scheme = BankScheme::Auto);
 
 // Brings the machine to its reset state (page zero, controller bytes, PC, the TIA's latches
 // and the timer); everything else keeps its value.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "tests/cpu/cpu_test.h"
 
 namespace vexmor::test {
@@ -329,6 +330,31 @@ TEST_F(Undocumented, LoadsFillTwoRegistersAndStoresAndRegistersTogether) {
          3},
     };
     for (const Case& c : cases) Check("undoc_load_store", c);
+}
+
+// A start-up as many programs have it: LXA #0, then NOP zp as a three-cycle delay in the
+// picture lines. Under Run it draws its frames; under Stop it stops at the LXA, as before.
+TEST_F(Undocumented, AStartUpWithLxaAndNopZpRunsOnlyUnderRun) {
+    for (const UndocumentedOpcodes choice : {UndocumentedOpcodes::Run, UndocumentedOpcodes::Stop}) {
+        const bool run = choice == UndocumentedOpcodes::Run;
+        SCOPED_TRACE(run ? "run" : "stop");
+        PowerOnState();
+        SetUndocumentedOpcodes(choice);
+        LoadAndReset("undoc_startup");
+        FrameBuffer picture;
+        const RunStatus first = RunFrame(AddressSpace, picture.rows.data());
+        if (!run) {
+            EXPECT_EQ(first, StatusBadOpcode);
+            EXPECT_EQ(Cpu.PC, Symbol("undoc_startup", "Startup") & kAddressMask);
+            continue;
+        }
+        EXPECT_EQ(first, StatusVsync);
+        EXPECT_EQ(RunFrame(AddressSpace, picture.rows.data()), StatusVsync);
+        EXPECT_EQ(RunFrame(AddressSpace, picture.rows.data()), StatusVsync);
+        EXPECT_EQ(AddressSpace[0x80], 2) << "two whole frames counted";
+        EXPECT_EQ(Cpu.S, 0xFF);
+        EXPECT_EQ(picture.At(80, 150), 0x46) << picture.Save("undoc_startup");
+    }
 }
 
 }  // namespace

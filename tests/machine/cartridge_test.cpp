@@ -125,14 +125,22 @@ TEST_F(CartridgeTest, LoadStartsFromTheProgramStartMachine) {
     EXPECT_TRUE(test::SameMachine(expected, test::MachineSnapshot::Take(frame)));
 }
 
-TEST_F(CartridgeTest, LongFileContributesItsFirstFourKilobytes) {
-    auto image = MakeImage(5000, 13);
-    image[0xFFC] = 0x00;
-    image[0xFFD] = 0xF2;
-    const CartridgeLoad load = LoadCartridgeImage(Write("long.bin", image));
-    EXPECT_EQ(load.bytesRead, 4096u);
-    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 4096, AddressSpace + 0x1000));
-    EXPECT_EQ(Cpu.PC, 0x1200);
+TEST_F(CartridgeTest, SizesNoSchemeTakesAreRefusedAndChangeNothing) {
+    ASSERT_TRUE(LoadCartridgeImage(Write("good.bin", MakeImage(4096, 2, 0xF010))).loaded);
+    const auto rom = Rom();
+    Cpu.PC = 0x1234;
+    for (const std::size_t size : {4097u, 5000u, 12288u, 8193u, 40000u}) {
+        SCOPED_TRACE(size);
+        const CartridgeLoad load = LoadCartridgeImage(Write("odd.bin", MakeImage(size, 13)));
+        EXPECT_FALSE(load.loaded);
+        EXPECT_EQ(load.reason, std::to_string(size) +
+                                   " bytes is not a cartridge size this analyzer knows (2K, "
+                                   "4K, 8K, 16K, 32K)");
+        EXPECT_EQ(Rom(), rom);
+        EXPECT_EQ(Cpu.PC, 0x1234);
+        EXPECT_EQ(Cartridge.scheme, BankScheme::FourK);
+        EXPECT_EQ(Cartridge.size, 4096u);
+    }
 }
 
 TEST_F(CartridgeTest, MissingOrEmptyFileIsNotALoadAndChangesNothing) {

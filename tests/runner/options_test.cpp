@@ -51,6 +51,10 @@ TEST(RunnerOptions, ReadsEveryOption) {
           .junitPath = "report.xml",
           .symbolsPath = "game.sym"}},
         {{"--symbols=game.sym", "game.bin"}, {.cartridge = "game.bin", .symbolsPath = "game.sym"}},
+        {{"--undocumented", "--bank-scheme", "f6sc", "game.bin"},
+         {.cartridge = "game.bin", .undocumented = true, .bankScheme = BankScheme::F6SC}},
+        {{"--bank-scheme=3F", "--bank-scheme=auto", "game.bin"},
+         {.cartridge = "game.bin", .bankScheme = BankScheme::Auto}},
         // After "--" every word is the cartridge, however it begins.
         {{"--dump", "--", "--odd.bin"}, {.cartridge = "--odd.bin", .dump = true}},
     };
@@ -78,6 +82,11 @@ TEST(RunnerOptions, RejectsBadArgumentsWithTheReason) {
         {{"--frames=", "game.bin"}, "--frames needs a value"},
         {{"--png", "--dump", "game.bin"}, "--png needs a value"},
         {{"--frames", "ten", "game.bin"}, "--frames: 'ten' is not a decimal number"},
+        {{"--bank-scheme", "F5", "game.bin"},
+         "--bank-scheme: 'F5' is not a scheme (auto, 2K, 4K, F8, F8SC, E0, F6, F6SC, F4, F4SC, "
+         "3F)"},
+        {{"--bank-scheme", "game.bin"}, "--bank-scheme: 'game.bin' is not a scheme"},
+        {{"--undocumented=yes", "game.bin"}, "--undocumented takes no value"},
         {{"--frames", "-1", "game.bin"}, "--frames: '-1' is not a decimal number"},
         {{"--frames", "+5", "game.bin"}, "--frames: '+5' is not a decimal number"},
         {{"--frames", "5x", "game.bin"}, "--frames: '5x' is not a decimal number"},

@@ -88,6 +88,45 @@ TEST(Runner, JsonGivesTheStateAfterTheRun) {
     EXPECT_EQ(probe["pageZero"].toString(), QString(512, '0'));
 }
 
+// The cartridge's scheme, the bank it shows and its size; a forced scheme; the undocumented
+// opcodes on request.
+TEST(Runner, JsonNamesTheCartridgeAndOptionsChooseTheMachine) {
+    struct Case {
+        QStringList options;
+        const char* stem;
+        const char* scheme;
+        int bank;
+        int size;
+    };
+    const Case cases[] = {
+        {{}, "runner_picture", "4K", 0, 4096},
+        {{}, "bank_f8", "F8", 1, 8192},
+        {{"--bank-scheme", "3F"}, "bank_f8", "3F", 0, 8192},
+        {{"--undocumented"}, "undoc_startup", "4K", 0, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        const Outcome run =
+            RunRunner(QStringList{"--json"} + c.options + QStringList{Cart(c.stem)});
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const QJsonObject cartridge = ParseJson(run.out)["cartridge"].toObject();
+        EXPECT_EQ(cartridge["scheme"].toString().toStdString(), c.scheme);
+        EXPECT_EQ(cartridge["bank"].toInt(), c.bank);
+        EXPECT_EQ(cartridge["size"].toInt(), c.size);
+        EXPECT_FALSE(cartridge.contains("slices"));
+    }
+    const Outcome e0 = RunRunner({"--json", "--frames", "2", Cart("bank_e0")});
+    const QJsonObject cartridge = ParseJson(e0.out)["cartridge"].toObject();
+    EXPECT_EQ(cartridge["scheme"].toString(), "E0");
+    EXPECT_EQ(cartridge["bank"].toInt(), 6);
+    EXPECT_EQ(cartridge["slices"].toArray(), (QJsonArray{6, 4, 5, 7}));
+
+    // Without --undocumented the start-up's LXA #0 stops the run.
+    const Outcome stop = RunRunner({Cart("undoc_startup")});
+    EXPECT_EQ(stop.exitCode, kExitBadOpcode);
+    EXPECT_EQ(stop.err.rfind("Bad opcode @:", 0), 0u) << stop.err;
+}
+
 TEST(Runner, ControlOptionsHoldFromTheReset) {
     struct Case {
         QStringList options;
