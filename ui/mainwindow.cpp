@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -28,6 +29,7 @@
 #include <utility>
 
 #include "analysis/dump.h"
+#include "core/cpu/cpu.h"
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
 #include "frontend/keyboard.h"
@@ -257,6 +259,24 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     }
     File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("E&xit"));
+    Machine1 = MainMenu1->addMenu(QStringLiteral("&Machine"));
+    Undocumented1 = Machine1->addMenu(QStringLiteral("&Undocumented opcodes"));
+    BankScheme1 = Machine1->addMenu(QStringLiteral("&Bank scheme"));
+    for (QMenu* menu : {Undocumented1, BankScheme1}) {
+        auto* group = new QActionGroup(menu);
+        connect(menu, &QMenu::triggered, this,
+                menu == Undocumented1 ? &TForm1::Undocumented1Click : &TForm1::BankScheme1Click);
+        const QStringList names = menu == Undocumented1
+                                      ? QStringList{"stop", "run"}
+                                      : QStringList{"auto", "2K",   "4K", "F8",   "F8SC", "E0",
+                                                    "F6",   "F6SC", "F4", "F4SC", "3F"};
+        for (const QString& name : names) {
+            QAction* action = group->addAction(name);
+            action->setData(name);
+            action->setCheckable(true);
+            menu->addAction(action);
+        }
+    }
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Keys1 = Help1->addAction(QStringLiteral("&Keys..."));
     About1 = Help1->addAction(QStringLiteral(".&About..."));
@@ -285,6 +305,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(Reload1, &QAction::triggered, this, &TForm1::Reload1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(Keys1, &QAction::triggered, this, &TForm1::Keys1Click);
+    connect(Machine1, &QMenu::aboutToShow, this, &TForm1::Machine1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
     qApp->installEventFilter(this);
 
@@ -292,6 +313,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    RestoreMachineChoices();
     FormCreate();
 }
 
@@ -431,7 +453,8 @@ void TForm1::Load1Click() {
 // A file that cannot be read is not a load: the message names it and nothing else changes.
 bool TForm1::LoadCartridge(const QString& fileName) {
     stopRequested = true;
-    const CartridgeLoad load = LoadCartridgeImage(QFile::encodeName(fileName).toStdString());
+    const CartridgeLoad load =
+        LoadCartridgeImage(QFile::encodeName(fileName).toStdString(), bankScheme_);
     if (!load.loaded) {
         platform::ShowMessage(this, QStringLiteral("Cannot load %1: %2.")
                                         .arg(QDir::toNativeSeparators(fileName),
@@ -533,6 +556,49 @@ void TForm1::Keys1Click() {
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     platform::ShowModal(box);
+}
+
+namespace {
+
+void Check(QMenu* menu, const QString& name) {
+    for (QAction* action : menu->actions()) action->setChecked(action->data().toString() == name);
+}
+
+}  // namespace
+
+// The choices of the last session; anything unreadable falls back to stop and auto.
+void TForm1::RestoreMachineChoices() {
+    const QSettings settings = Settings();
+    const bool run = settings.value(QStringLiteral("machine/undocumentedOpcodes")).toString() ==
+                     QStringLiteral("run");
+    SetUndocumentedOpcodes(run ? UndocumentedOpcodes::Run : UndocumentedOpcodes::Stop);
+    Check(Undocumented1, run ? QStringLiteral("run") : QStringLiteral("stop"));
+    const QString scheme = settings.value(QStringLiteral("machine/bankScheme")).toString();
+    if (!BankSchemeFromName(scheme.toStdString(), bankScheme_)) bankScheme_ = BankScheme::Auto;
+    Check(BankScheme1, QString::fromLatin1(BankSchemeName(bankScheme_)));
+}
+
+// "auto" names the scheme it chose for the cartridge in the slot.
+void TForm1::Machine1Click() {
+    const QString recognised = Cartridge.size == 0
+                                   ? QString()
+                                   : QStringLiteral(" (%1)").arg(BankSchemeName(Cartridge.scheme));
+    BankScheme1->actions().first()->setText(QStringLiteral("auto") + recognised);
+}
+
+// Takes effect at once, between two frames.
+void TForm1::Undocumented1Click(QAction* choice) {
+    const QString name = choice->data().toString();
+    SetUndocumentedOpcodes(name == QStringLiteral("run") ? UndocumentedOpcodes::Run
+                                                         : UndocumentedOpcodes::Stop);
+    Settings().setValue(QStringLiteral("machine/undocumentedOpcodes"), name);
+}
+
+// Takes effect at the next load.
+void TForm1::BankScheme1Click(QAction* choice) {
+    const QString name = choice->data().toString();
+    if (!BankSchemeFromName(name.toStdString(), bankScheme_)) bankScheme_ = BankScheme::Auto;
+    Settings().setValue(QStringLiteral("machine/bankScheme"), name);
 }
 
 void TForm1::About1Click() {

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/machine/machine.h"
 #include "frontend/pacing.h"
 #include "ui/canvas.h"
 #include "ui/platform.h"
@@ -103,6 +104,9 @@ class TForm1 : public QMainWindow {
     QMenu* Examples1;
     std::array<QAction*, kRecentCartridges> RecentFiles;
     QAction* Exit1;
+    QMenu* Machine1;
+    QMenu* Undocumented1;  // "stop" or "run"
+    QMenu* BankScheme1;    // "auto" (with the scheme of the loaded image), then each scheme
     QMenu* Help1;
     QAction* Keys1;
     QAction* About1;
@@ -137,6 +141,9 @@ class TForm1 : public QMainWindow {
     void File1Click();
     void Load1Click();
     void Reload1Click();
+    void Machine1Click();
+    void Undocumented1Click(QAction* choice);
+    void BankScheme1Click(QAction* choice);
     void Exit1Click();
     void Keys1Click();
     void About1Click();
@@ -157,6 +164,9 @@ class TForm1 : public QMainWindow {
     std::array<QCheckBox*, 6> ObjectBoxes() const;
     bool button1Entered_ = false;
     bool memo1Entered_ = false;
+    // The Machine menu's choices, remembered between sessions.
+    BankScheme bankScheme_ = BankScheme::Auto;
+    void RestoreMachineChoices();
     void RunOneFrame();
     void ShowFrame();
     void ShowCapture();

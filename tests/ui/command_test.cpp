@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+#include "core/cpu/cpu.h"
 #include "tests/ui/window_fixture.h"
 
 namespace vexmor {
@@ -43,6 +44,48 @@ class CommandTest : public QObject {
         window_->RunFrames(1);
         QCOMPARE(AddressSpace[kFrameCountInRam], uint8_t{1});
         QCOMPARE(Form().Edit2->text(), QStringLiteral("0"));
+    }
+
+    QAction* MachineChoice(QMenu* menu, const QString& name) {
+        for (QAction* action : menu->actions()) {
+            if (action->data().toString() == name) return action;
+        }
+        return nullptr;
+    }
+
+    // The Machine menu: undocumented opcodes at once, the bank scheme at the next load, both
+    // remembered by the next window.
+    void machineChoicesTakeEffectAndAreRemembered() {
+        QVERIFY(MachineChoice(Form().Undocumented1, "stop")->isChecked());
+        QVERIFY(MachineChoice(Form().BankScheme1, "auto")->isChecked());
+        window_->Load("undoc_startup");
+        window_->RunFrames(1);
+        QCOMPARE(window_->messages.size(), std::size_t{1});  // Bad opcode @:
+
+        MachineChoice(Form().Undocumented1, "run")->trigger();
+        QCOMPARE(UndocumentedOpcodeChoice(), UndocumentedOpcodes::Run);
+        window_->Load("undoc_startup");
+        window_->RunFrames(3);
+        QCOMPARE(AddressSpace[0x80], uint8_t{2});
+
+        window_->Load("bank_f8");
+        emit Form().Machine1->aboutToShow();
+        QCOMPARE(Form().BankScheme1->actions().first()->text(), QStringLiteral("auto (F8)"));
+        MachineChoice(Form().BankScheme1, "3F")->trigger();
+        window_->Load("bank_f8");
+        QCOMPARE(Cartridge.scheme, BankScheme::ThreeF);
+
+        SetUndocumentedOpcodes(UndocumentedOpcodes::Stop);
+        window_ = std::make_unique<test::WindowFixture>();
+        QCOMPARE(UndocumentedOpcodeChoice(), UndocumentedOpcodes::Run);
+        QVERIFY(MachineChoice(Form().Undocumented1, "run")->isChecked());
+        QVERIFY(MachineChoice(Form().BankScheme1, "3F")->isChecked());
+        window_->Load("bank_f8");
+        QCOMPARE(Cartridge.scheme, BankScheme::ThreeF);
+
+        MachineChoice(Form().Undocumented1, "stop")->trigger();
+        MachineChoice(Form().BankScheme1, "auto")->trigger();
+        QCOMPARE(UndocumentedOpcodeChoice(), UndocumentedOpcodes::Stop);
     }
 
     void loadDuringARunStopsIt_data() {
