@@ -162,6 +162,9 @@ BankScheme Recognise(const uint8_t* image, std::size_t size) {
     return ram ? BankScheme::F4SC : BankScheme::F4;
 }
 
+constexpr const char* kUnknownSize =
+    " bytes is not a cartridge size this analyzer knows (2K, 4K, 8K, 16K, 32K)";
+
 bool KnownSize(std::size_t size) {
     return size <= kRomSize || size == 0x2000 || size == 0x4000 || size == 0x8000;
 }
@@ -274,10 +277,13 @@ CartridgeLoad LoadCartridgeImage(const std::string& path, BankScheme scheme) {
     const std::size_t n = std::fread(image.data(), 1, image.size(), file.get());
     if (n == 0 && std::ferror(file.get())) return {false, 0, std::strerror(errno)};
     if (n > kLargestCartridge) {
+        // Too large for any scheme: say how large, where the file can tell.
         std::fseek(file.get(), 0, SEEK_END);
         const long size = std::ftell(file.get());
-        return LoadCartridgeImage(image.data(), size > 0 ? static_cast<std::size_t>(size) : n,
-                                  scheme);
+        const std::string length = size > static_cast<long>(kLargestCartridge)
+                                       ? std::to_string(size)
+                                       : "more than " + std::to_string(kLargestCartridge);
+        return {false, 0, length + kUnknownSize};
     }
     return LoadCartridgeImage(image.data(), n, scheme);
 }
@@ -285,12 +291,7 @@ CartridgeLoad LoadCartridgeImage(const std::string& path, BankScheme scheme) {
 CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size, BankScheme scheme) {
     if (size == 0) return {false, 0, "the file is empty"};
     if (scheme == BankScheme::Auto) {
-        if (!KnownSize(size)) {
-            return {false, 0,
-                    std::to_string(size) +
-                        " bytes is not a cartridge size this analyzer knows (2K, 4K, 8K, 16K, "
-                        "32K)"};
-        }
+        if (!KnownSize(size)) return {false, 0, std::to_string(size) + kUnknownSize};
         scheme = Recognise(image, size);
     } else if (const char* sizes = SizesFor(scheme, size)) {
         return {false, 0,

@@ -80,9 +80,9 @@ class HostileCartridgeTest : public test::MachineTest {
     GuardedPicture picture_;
 };
 
-// Any length from nothing to past the 4 KB cartridge area, of noise, and of single repeated
-// bytes: BRK everywhere, an opcode the processor lacks everywhere, a NOP slide whose reset
-// vector points into the TIA's mirrors. Each runs with some controller bytes and the probe
+// Any length from nothing to past the largest bank-switched image, of noise, and of single
+// repeated bytes: BRK everywhere, an opcode the processor lacks everywhere, a NOP slide whose
+// reset vector points into the TIA's mirrors. Each runs with some controller bytes and the probe
 // armed somewhere.
 TEST_F(HostileCartridgeTest, ImagesOfAnySizeAndContentRunBoundedFrames) {
     struct Case {
@@ -90,8 +90,8 @@ TEST_F(HostileCartridgeTest, ImagesOfAnySizeAndContentRunBoundedFrames) {
         std::vector<uint8_t> image;
     };
     std::vector<Case> cases;
-    constexpr std::size_t kSizes[] = {0,    1,    3,    4,    1000, 2047, 2048,
-                                      2049, 4092, 4093, 4095, 4096, 4097, 5000};
+    constexpr std::size_t kSizes[] = {0,    1,    3,    4,    1000, 2047, 2048,  2049,  4092,
+                                      4093, 4095, 4096, 4097, 5000, 8192, 16384, 32768, 32769};
     for (std::size_t size : kSizes) {
         cases.push_back(
             {"noise of " + std::to_string(size), Noise(size, static_cast<uint32_t>(size))});
@@ -105,8 +105,12 @@ TEST_F(HostileCartridgeTest, ImagesOfAnySizeAndContentRunBoundedFrames) {
         SCOPED_TRACE(c.name);
         PowerOnState();
         const CartridgeLoad load = LoadCartridgeImage(c.image.data(), c.image.size());
-        EXPECT_EQ(load.loaded, !c.image.empty());
-        EXPECT_EQ(load.bytesRead, std::min<std::size_t>(c.image.size(), kRomSize));
+        // Up to 4 KB, or a size a bank scheme takes (noise may pass for any of them).
+        const std::size_t size = c.image.size();
+        const bool fits =
+            (size > 0 && size <= kRomSize) || size == 8192 || size == 16384 || size == 32768;
+        EXPECT_EQ(load.loaded, fits);
+        EXPECT_EQ(load.bytesRead, fits ? size : 0);
         ResetMachine(AddressSpace);
         const std::vector<uint8_t> inputs = Noise(4, seed++);
         Controllers.joystick = inputs[0];

@@ -98,8 +98,10 @@ TEST(RunnerInput, CartridgesThatAreNoFileOrNeverEndAreReadAsFarAsTheyGo) {
         {Cart("runner_picture") + "/", kExitFileError,
          "vexmor-run: cannot read cartridge '" + Cart("runner_picture").toStdString() +
              "/': Not a directory\n"},
-        // An endless file gives its first 4 KB: zeros, so PC starts at 0000h on a BRK.
-        {QStringLiteral("/dev/zero"), kExitOk, ""},
+        // An endless file is larger than any cartridge.
+        {QStringLiteral("/dev/zero"), kExitFileError,
+         "vexmor-run: cannot read cartridge '/dev/zero': more than 32768 bytes is not a "
+         "cartridge size this analyzer knows (2K, 4K, 8K, 16K, 32K)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.left(80).toStdString());

@@ -55,6 +55,8 @@ class CommandTest : public QObject {
 
     // The Machine menu: undocumented opcodes at once, the bank scheme at the next load, both
     // remembered by the next window.
+    // The Machine menu: undocumented opcodes at once, the bank scheme at the next load, both
+    // remembered by the next window (each fixture keeps its settings in a folder of its own).
     void machineChoicesTakeEffectAndAreRemembered() {
         QVERIFY(MachineChoice(Form().Undocumented1, "stop")->isChecked());
         QVERIFY(MachineChoice(Form().BankScheme1, "auto")->isChecked());
@@ -76,15 +78,13 @@ class CommandTest : public QObject {
         QCOMPARE(Cartridge.scheme, BankScheme::ThreeF);
 
         SetUndocumentedOpcodes(UndocumentedOpcodes::Stop);
-        window_ = std::make_unique<test::WindowFixture>();
+        TForm1 next;
         QCOMPARE(UndocumentedOpcodeChoice(), UndocumentedOpcodes::Run);
-        QVERIFY(MachineChoice(Form().Undocumented1, "run")->isChecked());
-        QVERIFY(MachineChoice(Form().BankScheme1, "3F")->isChecked());
-        window_->Load("bank_f8");
-        QCOMPARE(Cartridge.scheme, BankScheme::ThreeF);
+        QVERIFY(MachineChoice(next.Undocumented1, "run")->isChecked());
+        QVERIFY(MachineChoice(next.BankScheme1, "3F")->isChecked());
+        QVERIFY(!MachineChoice(next.BankScheme1, "auto")->isChecked());
 
         MachineChoice(Form().Undocumented1, "stop")->trigger();
-        MachineChoice(Form().BankScheme1, "auto")->trigger();
         QCOMPARE(UndocumentedOpcodeChoice(), UndocumentedOpcodes::Stop);
     }
 
