@@ -47,10 +47,10 @@ class MenuTest : public QObject {
         Form().ListExamples(test::ExamplesFolder());
         QStringList names;
         for (const QAction* example : Form().Examples1->actions()) names << example->text();
-        QCOMPARE(names, (QStringList{"castle.bin", "collision.bin", "sprite.bin"}));
+        QCOMPARE(names, (QStringList{"banks.bin", "castle.bin", "collision.bin", "sprite.bin"}));
         QVERIFY(Form().Examples1->isEnabled());
 
-        Form().Examples1->actions()[0]->trigger();
+        Form().Examples1->actions()[1]->trigger();
         QCOMPARE(Form().windowTitle(), QStringLiteral("Vexmor Game Analyzer - castle.bin"));
         QCOMPARE(window_->Buttons(), (QPair<bool, bool>(true, false)));
         QCOMPARE(Form().recentCartridges.value(0), test::ExamplePath("castle"));
