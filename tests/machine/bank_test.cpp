@@ -158,7 +158,7 @@ TEST_F(BankTest, HotSpotsSwitchByLoadAndStoreThroughTheBusOnly) {
     ASSERT_TRUE(LoadCartridgeImage(test::CartridgePath("bank_f8")).loaded);
     EXPECT_EQ(Cartridge.bank, 1u);
     EXPECT_TRUE(Shows(image, 1)) << "the load starts in the last bank";
-    EXPECT_EQ(Cpu.PC, (image[0x1FFC] | image[0x1FFD] << 8) & kAddressMask)
+    EXPECT_EQ(Cpu.PC, (image[0x1FFC] | unsigned{image[0x1FFD]} << 8) & kAddressMask)
         << "from the start bank's reset vector";
 
     struct Step {
