@@ -20,32 +20,6 @@
 
 namespace vexmor::cpu {
 
-enum class Mode : uint8_t {
-    Implied,          // also the accumulator
-    Immediate,        // #
-    ZeroPage,         // zp
-    ZeroPageX,        // zp,X
-    ZeroPageY,        // zp,Y
-    Absolute,         // abs
-    AbsoluteX,        // abs,X
-    AbsoluteY,        // abs,Y
-    IndexedIndirect,  // (zp,X)
-    IndirectIndexed,  // (zp),Y
-    Relative,         // rel
-    Indirect,         // (abs), JMP only
-};
-
-constexpr unsigned Length(Mode mode) {
-    switch (mode) {
-        case Mode::Implied: return 1;
-        case Mode::Absolute:
-        case Mode::AbsoluteX:
-        case Mode::AbsoluteY:
-        case Mode::Indirect: return 3;
-        default: return 2;
-    }
-}
-
 constexpr bool InPageZero(Mode mode) {
     return mode == Mode::ZeroPage || mode == Mode::ZeroPageX || mode == Mode::ZeroPageY;
 }
@@ -53,13 +27,6 @@ constexpr bool InPageZero(Mode mode) {
 constexpr bool HasPointer(Mode mode) {
     return mode == Mode::IndexedIndirect || mode == Mode::IndirectIndexed;
 }
-
-enum class Path : uint8_t {
-    None,           // no memory access: the operand is the immediate byte
-    Bus,            // pointer bytes by the bus's page-zero entry, the data through the bus
-    DirectPointer,  // pointer bytes straight from the array, the data through the bus
-    Direct,         // the data byte itself, read or changed in place in the array
-};
 
 // Only a read pays the extra cycle when indexing carries into the high byte.
 enum class Access : uint8_t { Read, Store, Modify, Jump };

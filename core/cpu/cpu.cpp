@@ -42,103 +42,133 @@ uint8_t Pull(const uint8_t* space) {
 }
 
 // ---- Shapes ----
+//
+// A shape is a type: Run is the handler's body, and the constants say what the map's readers
+// see of it (its addressing mode, what it does with its operand's byte, and which way).
+
+template <Mode M, DataAccess A = DataAccess::None, Path P = Path::None>
+struct Shape {
+    static constexpr Mode mode = M;
+    static constexpr DataAccess access = A;
+    static constexpr Path path = P;
+};
 
 template <Mode M, void (*Operation)(uint8_t), Path P = Path::None>
-void Read(uint8_t* space, unsigned a) {
+struct Read : Shape<M, M == Mode::Immediate ? DataAccess::None : DataAccess::Read, P> {
     static_assert((M == Mode::Immediate) == (P == Path::None));
     static_assert(P != Path::DirectPointer || HasPointer(M));
-    if constexpr (M == Mode::Immediate) {
-        Operation(OperandByte(space, a, 1));
-    } else {
-        Operation(ReadData<M, P>(space, EffectiveAddress<M, P, Access::Read>(space, a)));
+    static void Run(uint8_t* space, unsigned a) {
+        if constexpr (M == Mode::Immediate) {
+            Operation(OperandByte(space, a, 1));
+        } else {
+            Operation(ReadData<M, P>(space, EffectiveAddress<M, P, Access::Read>(space, a)));
+        }
+        Advance<Length(M)>();
     }
-    Advance<Length(M)>();
-}
+};
 
 template <Mode M, Register R, Path P>
-void Store(uint8_t* space, unsigned a) {
+struct Store : Shape<M, DataAccess::Store, P> {
     static_assert(P == Path::Bus || (P == Path::DirectPointer && HasPointer(M)));
-    WriteData<M, P>(space, EffectiveAddress<M, P, Access::Store>(space, a), Cpu.*R);
-    Advance<Length(M)>();
-}
+    static void Run(uint8_t* space, unsigned a) {
+        WriteData<M, P>(space, EffectiveAddress<M, P, Access::Store>(space, a), Cpu.*R);
+        Advance<Length(M)>();
+    }
+};
 
 // SAX: a value computed from the registers, stored as STA stores A.
 template <Mode M, uint8_t (*Value)(), Path P>
-void StoreValue(uint8_t* space, unsigned a) {
+struct StoreValue : Shape<M, DataAccess::Store, P> {
     static_assert(P == Path::Bus);
-    WriteData<M, P>(space, EffectiveAddress<M, P, Access::Store>(space, a), Value());
-    Advance<Length(M)>();
-}
+    static void Run(uint8_t* space, unsigned a) {
+        WriteData<M, P>(space, EffectiveAddress<M, P, Access::Store>(space, a), Value());
+        Advance<Length(M)>();
+    }
+};
 
 // SHA, SHX, SHY and TAS store their register value ANDed with the high byte of the base
 // address plus one. When the index carries into the high byte, the chip puts that stored value
 // on the high address lines too, so the store lands in the page that the value names.
 template <Mode M, uint8_t (*Value)()>
-void StoreAndHigh(uint8_t* space, unsigned a) {
+struct StoreAndHigh : Shape<M, DataAccess::Store, Path::Bus> {
     static_assert(M == Mode::AbsoluteX || M == Mode::AbsoluteY || M == Mode::IndirectIndexed);
-    const unsigned base = M == Mode::IndirectIndexed
-                              ? ZeroPagePointer<Path::Bus>(space, OperandByte(space, a, 1))
-                              : OperandWord(space, a);
-    const unsigned index = M == Mode::AbsoluteX ? Cpu.X : Cpu.Y;
-    const uint8_t value = Byte(Value() & ((base >> 8) + 1));
-    unsigned address = base + index;
-    if ((base & 0xFF) + index > 0xFF) address = (address & 0xFF) | unsigned{value} << 8;
-    BusWrite(space, address & kAddressMask, value);
-    Advance<Length(M)>();
-}
+    static void Run(uint8_t* space, unsigned a) {
+        const unsigned base = M == Mode::IndirectIndexed
+                                  ? ZeroPagePointer<Path::Bus>(space, OperandByte(space, a, 1))
+                                  : OperandWord(space, a);
+        const unsigned index = M == Mode::AbsoluteX ? Cpu.X : Cpu.Y;
+        const uint8_t value = Byte(Value() & ((base >> 8) + 1));
+        unsigned address = base + index;
+        if ((base & 0xFF) + index > 0xFF) address = (address & 0xFF) | unsigned{value} << 8;
+        BusWrite(space, address & kAddressMask, value);
+        Advance<Length(M)>();
+    }
+};
 
 // Changed in place in the array, or (Path::Bus) one bus read and then one bus write.
 template <Mode M, uint8_t (*Operation)(uint8_t), Path P>
-void Modify(uint8_t* space, unsigned a) {
+struct Modify : Shape<M, DataAccess::Modify, P> {
     static_assert(P == Path::Direct || P == Path::Bus);
-    const unsigned address = EffectiveAddress<M, P, Access::Modify>(space, a);
-    WriteData<M, P>(space, address, Operation(ReadData<M, P>(space, address)));
-    Advance<Length(M)>();
-}
+    static void Run(uint8_t* space, unsigned a) {
+        const unsigned address = EffectiveAddress<M, P, Access::Modify>(space, a);
+        WriteData<M, P>(space, address, Operation(ReadData<M, P>(space, address)));
+        Advance<Length(M)>();
+    }
+};
 
 template <Register R, uint8_t (*Operation)(uint8_t)>
-void OnRegister(uint8_t*, unsigned) {
-    Cpu.*R = Operation(Cpu.*R);
-    Advance<1>();
-}
+struct OnRegister : Shape<Mode::Implied> {
+    static void Run(uint8_t*, unsigned) {
+        Cpu.*R = Operation(Cpu.*R);
+        Advance<1>();
+    }
+};
 
 template <uint8_t (*Operation)(uint8_t)>
-void OnAccumulator(uint8_t* space, unsigned a) {
-    OnRegister<RegA, Operation>(space, a);
-}
+struct OnAccumulator : Shape<Mode::Accumulator> {
+    static void Run(uint8_t* space, unsigned a) { OnRegister<RegA, Operation>::Run(space, a); }
+};
 
 // TXS alone leaves the flags alone.
 template <Register From, Register To>
-void Transfer(uint8_t*, unsigned) {
-    Cpu.*To = Cpu.*From;
-    if constexpr (To != RegS) SetNZ(Cpu.*To);
-    Advance<1>();
-}
+struct Transfer : Shape<Mode::Implied> {
+    static void Run(uint8_t*, unsigned) {
+        Cpu.*To = Cpu.*From;
+        if constexpr (To != RegS) SetNZ(Cpu.*To);
+        Advance<1>();
+    }
+};
 
 template <uint8_t Flag>
-void ClearFlag(uint8_t*, unsigned) {
-    SetFlagTo(Flag, false);
-    Advance<1>();
-}
+struct ClearFlag : Shape<Mode::Implied> {
+    static void Run(uint8_t*, unsigned) {
+        SetFlagTo(Flag, false);
+        Advance<1>();
+    }
+};
 
 template <uint8_t Flag>
-void SetFlag(uint8_t*, unsigned) {
-    SetFlagTo(Flag, true);
-    Advance<1>();
-}
+struct SetFlag : Shape<Mode::Implied> {
+    static void Run(uint8_t*, unsigned) {
+        SetFlagTo(Flag, true);
+        Advance<1>();
+    }
+};
 
 // One-byte instructions that work on the stack.
 template <void (*Operation)(uint8_t*)>
-void OnStack(uint8_t* space, unsigned) {
-    Operation(space);
-    Advance<1>();
-}
+struct OnStack : Shape<Mode::Implied> {
+    static void Run(uint8_t* space, unsigned) {
+        Operation(space);
+        Advance<1>();
+    }
+};
 
 // NOP, and 83h, which skips the byte after it without reading it.
 template <unsigned Bytes>
-void NoOperation(uint8_t*, unsigned) {
-    Advance<Bytes>();
-}
+struct NoOperation : Shape<Bytes == 1 ? Mode::Implied : Mode::Immediate> {
+    static void Run(uint8_t*, unsigned) { Advance<Bytes>(); }
+};
 
 // ---- Branches and jumps ----
 
@@ -147,59 +177,71 @@ void NoOperation(uint8_t*, unsigned) {
 void TakeBranch(uint8_t* space, unsigned a) {
     ++InstructionCycles;
     const unsigned next = a + 2;
-    const auto offset = static_cast<unsigned>(static_cast<int8_t>(OperandByte(space, a, 1)));
-    const unsigned target = (next + offset) & 0xFFFF;
+    const unsigned target = BranchTarget(a, OperandByte(space, a, 1));
     if ((target >> 8) != (next >> 8)) ++InstructionCycles;
     Cpu.PC = static_cast<uint16_t>(target);
 }
 
 template <uint8_t Flag, bool Expected>
-void Branch(uint8_t* space, unsigned a) {
-    if (FlagIsSet(Flag) == Expected) {
-        TakeBranch(space, a);
-    } else {
-        Advance<2>();
+struct Branch : Shape<Mode::Relative> {
+    static void Run(uint8_t* space, unsigned a) {
+        if (FlagIsSet(Flag) == Expected) {
+            TakeBranch(space, a);
+        } else {
+            Advance<2>();
+        }
     }
-}
+};
 
 template <Mode M>
-void Jump(uint8_t* space, unsigned a) {
-    Cpu.PC = static_cast<uint16_t>(EffectiveAddress<M, Path::Direct, Access::Jump>(space, a));
-}
+struct Jump : Shape<M> {
+    static void Run(uint8_t* space, unsigned a) {
+        Cpu.PC = static_cast<uint16_t>(EffectiveAddress<M, Path::Direct, Access::Jump>(space, a));
+    }
+};
 
 // Pushes the address of its own last byte; RTS adds the 1.
-void JumpToSubroutine(uint8_t* space, unsigned a) {
-    const unsigned target = OperandWord(space, a) & kAddressMask;
-    const unsigned last = a + 2;
-    Push(space, Byte(last >> 8));
-    Push(space, Byte(last));
-    Cpu.PC = static_cast<uint16_t>(target);
-}
+struct JumpToSubroutine : Shape<Mode::Absolute> {
+    static void Run(uint8_t* space, unsigned a) {
+        const unsigned target = OperandWord(space, a) & kAddressMask;
+        const unsigned last = a + 2;
+        Push(space, Byte(last >> 8));
+        Push(space, Byte(last));
+        Cpu.PC = static_cast<uint16_t>(target);
+    }
+};
 
-void ReturnFromSubroutine(uint8_t* space, unsigned) {
-    const unsigned low = Pull(space);
-    const unsigned high = Pull(space);
-    Cpu.PC = static_cast<uint16_t>(((high << 8 | low) + 1) & kAddressMask);
-}
+struct ReturnFromSubroutine : Shape<Mode::Implied> {
+    static void Run(uint8_t* space, unsigned) {
+        const unsigned low = Pull(space);
+        const unsigned high = Pull(space);
+        Cpu.PC = static_cast<uint16_t>(((high << 8 | low) + 1) & kAddressMask);
+    }
+};
 
-void ReturnFromInterrupt(uint8_t* space, unsigned) {
-    LoadStatus(Pull(space));
-    const unsigned low = Pull(space);
-    const unsigned high = Pull(space);
-    Cpu.PC = static_cast<uint16_t>((high << 8 | low) & kAddressMask);
-}
+struct ReturnFromInterrupt : Shape<Mode::Implied> {
+    static void Run(uint8_t* space, unsigned) {
+        LoadStatus(Pull(space));
+        const unsigned low = Pull(space);
+        const unsigned high = Pull(space);
+        Cpu.PC = static_cast<uint16_t>((high << 8 | low) & kAddressMask);
+    }
+};
 
 // BRK pushes the opcode's address plus 2 and P exactly as it stands; B is set only afterwards,
 // so RTI brings back the P of before the BRK. The vector is stored as read, unreduced.
-void Break(uint8_t* space, unsigned a) {
-    const unsigned resume = a + 2;
-    Push(space, Byte(resume >> 8));
-    Push(space, Byte(resume));
-    Push(space, Cpu.P);
-    SetFlagTo(FlagB, true);
-    Cpu.PC = static_cast<uint16_t>(space[kBreakVector] | unsigned{space[kBreakVector + 1]} << 8);
-    InstructionStatus = StatusBrk;
-}
+struct Break : Shape<Mode::Implied> {
+    static void Run(uint8_t* space, unsigned a) {
+        const unsigned resume = a + 2;
+        Push(space, Byte(resume >> 8));
+        Push(space, Byte(resume));
+        Push(space, Cpu.P);
+        SetFlagTo(FlagB, true);
+        Cpu.PC =
+            static_cast<uint16_t>(space[kBreakVector] | unsigned{space[kBreakVector + 1]} << 8);
+        InstructionStatus = StatusBrk;
+    }
+};
 
 // PHA alone pushes through the bus: with S below 80h it stores to a TIA register.
 void PushAccumulator(uint8_t* space) {
@@ -236,263 +278,270 @@ struct OpcodeRow {
     uint8_t cycles;
     OpcodeHandler handler;
     In choice;
+    OpcodeDescription description;
 };
 
-template <uint8_t Opcode, uint8_t Cycles, OpcodeHandler Body, In Choice = In::Both>
-constexpr OpcodeRow Row{Opcode, Cycles, &Charged<Cycles, Body>, Choice};
+// A row of the map: opcode, base cycles and shape, named by its mnemonic.
+template <uint8_t Opcode, uint8_t Cycles, typename S, In Choice = In::Both>
+constexpr OpcodeRow Row(const char* mnemonic) {
+    return {Opcode, Cycles, &Charged<Cycles, &S::Run>, Choice,
+            OpcodeDescription{mnemonic, S::mode, S::access, S::path, Cycles}};
+}
 
-template <uint8_t Opcode, uint8_t Cycles, OpcodeHandler Body>
-constexpr OpcodeRow Undocumented = Row<Opcode, Cycles, Body, In::Run>;
+template <uint8_t Opcode, uint8_t Cycles, typename S>
+constexpr OpcodeRow Undocumented(const char* mnemonic) {
+    return Row<Opcode, Cycles, S, In::Run>(mnemonic);
+}
 
 using enum Mode;
 
 // clang-format off
 constexpr OpcodeRow OpcodeMap[] = {
-    Row<0x00, 7, Break>,                                                           // BRK
-    Row<0x01, 6, Read<IndexedIndirect, LogicalOr, Path::Bus>>,                     // ORA (zp,X)
-    Undocumented<0x03, 8, Modify<IndexedIndirect, ShiftLeftOr, Path::Bus>>,        // SLO (zp,X)
-    Undocumented<0x04, 3, Read<ZeroPage, Ignore, Path::Bus>>,                      // NOP zp
-    Row<0x05, 3, Read<ZeroPage, LogicalOr, Path::Bus>>,                            // ORA zp
-    Row<0x06, 5, Modify<ZeroPage, ShiftLeft, Path::Direct>>,                       // ASL zp
-    Undocumented<0x07, 5, Modify<ZeroPage, ShiftLeftOr, Path::Bus>>,               // SLO zp
-    Row<0x08, 3, OnStack<PushStatus>>,                                             // PHP
-    Row<0x09, 2, Read<Immediate, LogicalOr>>,                                      // ORA #
-    Row<0x0A, 2, OnAccumulator<ShiftLeft>>,                                        // ASL A
-    Undocumented<0x0B, 2, Read<Immediate, AndThenCopyNToC>>,                       // ANC #
-    Undocumented<0x0C, 4, Read<Absolute, Ignore, Path::Bus>>,                      // NOP abs
-    Row<0x0D, 4, Read<Absolute, LogicalOr, Path::Bus>>,                            // ORA abs
-    Row<0x0E, 6, Modify<Absolute, ShiftLeft, Path::Direct>>,                       // ASL abs
-    Undocumented<0x0F, 6, Modify<Absolute, ShiftLeftOr, Path::Bus>>,               // SLO abs
-    Row<0x10, 2, Branch<FlagN, false>>,                                            // BPL
-    Row<0x11, 5, Read<IndirectIndexed, LogicalOr, Path::Bus>>,                     // ORA (zp),Y
-    Undocumented<0x13, 8, Modify<IndirectIndexed, ShiftLeftOr, Path::Bus>>,        // SLO (zp),Y
-    Undocumented<0x14, 4, Read<ZeroPageX, Ignore, Path::Bus>>,                     // NOP zp,X
-    Row<0x15, 4, Read<ZeroPageX, LogicalOr, Path::Bus>>,                           // ORA zp,X
-    Row<0x16, 6, Modify<ZeroPageX, ShiftLeft, Path::Direct>>,                      // ASL zp,X
-    Undocumented<0x17, 6, Modify<ZeroPageX, ShiftLeftOr, Path::Bus>>,              // SLO zp,X
-    Row<0x18, 2, ClearFlag<FlagC>>,                                                // CLC
-    Row<0x19, 4, Read<AbsoluteY, LogicalOr, Path::Bus>>,                           // ORA abs,Y
-    Undocumented<0x1A, 2, NoOperation<1>>,                                         // NOP
-    Undocumented<0x1B, 7, Modify<AbsoluteY, ShiftLeftOr, Path::Bus>>,              // SLO abs,Y
-    Undocumented<0x1C, 4, Read<AbsoluteX, Ignore, Path::Bus>>,                     // NOP abs,X
-    Row<0x1D, 4, Read<AbsoluteX, LogicalOr, Path::Bus>>,                           // ORA abs,X
-    Row<0x1E, 7, Modify<AbsoluteX, ShiftLeft, Path::Direct>>,                      // ASL abs,X
-    Undocumented<0x1F, 7, Modify<AbsoluteX, ShiftLeftOr, Path::Bus>>,              // SLO abs,X
-    Row<0x20, 6, JumpToSubroutine>,                                                // JSR abs
-    Row<0x21, 6, Read<IndexedIndirect, LogicalAnd, Path::Bus>>,                    // AND (zp,X)
-    Undocumented<0x23, 8, Modify<IndexedIndirect, RotateLeftAnd, Path::Bus>>,      // RLA (zp,X)
-    Row<0x24, 3, Read<ZeroPage, BitTest, Path::Bus>>,                              // BIT zp
-    Row<0x25, 3, Read<ZeroPage, LogicalAnd, Path::Bus>>,                           // AND zp
-    Row<0x26, 5, Modify<ZeroPage, RotateLeft, Path::Direct>>,                      // ROL zp
-    Undocumented<0x27, 5, Modify<ZeroPage, RotateLeftAnd, Path::Bus>>,             // RLA zp
-    Row<0x28, 4, OnStack<PullStatus>>,                                             // PLP
-    Row<0x29, 2, Read<Immediate, LogicalAnd>>,                                     // AND #
-    Row<0x2A, 2, OnAccumulator<RotateLeft>>,                                       // ROL A
-    Undocumented<0x2B, 2, Read<Immediate, AndThenCopyNToC>>,                       // ANC #
-    Row<0x2C, 4, Read<Absolute, BitTest, Path::Bus>>,                              // BIT abs
-    Row<0x2D, 4, Read<Absolute, LogicalAnd, Path::Bus>>,                           // AND abs
-    Row<0x2E, 6, Modify<Absolute, RotateLeft, Path::Direct>>,                      // ROL abs
-    Undocumented<0x2F, 6, Modify<Absolute, RotateLeftAnd, Path::Bus>>,             // RLA abs
-    Row<0x30, 2, Branch<FlagN, true>>,                                             // BMI
-    Row<0x31, 5, Read<IndirectIndexed, LogicalAnd, Path::Bus>>,                    // AND (zp),Y
-    Undocumented<0x33, 8, Modify<IndirectIndexed, RotateLeftAnd, Path::Bus>>,      // RLA (zp),Y
-    Undocumented<0x34, 4, Read<ZeroPageX, Ignore, Path::Bus>>,                     // NOP zp,X
-    Row<0x35, 4, Read<ZeroPageX, LogicalAnd, Path::Bus>>,                          // AND zp,X
-    Row<0x36, 6, Modify<ZeroPageX, RotateLeft, Path::Direct>>,                     // ROL zp,X
-    Undocumented<0x37, 6, Modify<ZeroPageX, RotateLeftAnd, Path::Bus>>,            // RLA zp,X
-    Row<0x38, 2, SetFlag<FlagC>>,                                                  // SEC
-    Row<0x39, 4, Read<AbsoluteY, LogicalAnd, Path::Bus>>,                          // AND abs,Y
-    Undocumented<0x3A, 2, NoOperation<1>>,                                         // NOP
-    Undocumented<0x3B, 7, Modify<AbsoluteY, RotateLeftAnd, Path::Bus>>,            // RLA abs,Y
-    Undocumented<0x3C, 4, Read<AbsoluteX, Ignore, Path::Bus>>,                     // NOP abs,X
-    Row<0x3D, 4, Read<AbsoluteX, LogicalAnd, Path::Bus>>,                          // AND abs,X
-    Row<0x3E, 7, Modify<AbsoluteX, RotateLeft, Path::Direct>>,                     // ROL abs,X
-    Undocumented<0x3F, 7, Modify<AbsoluteX, RotateLeftAnd, Path::Bus>>,            // RLA abs,X
-    Row<0x40, 6, ReturnFromInterrupt>,                                             // RTI
-    Row<0x41, 6, Read<IndexedIndirect, ExclusiveOr, Path::Bus>>,                   // EOR (zp,X)
-    Undocumented<0x43, 8, Modify<IndexedIndirect, ShiftRightEor, Path::Bus>>,      // SRE (zp,X)
-    Undocumented<0x44, 3, Read<ZeroPage, Ignore, Path::Bus>>,                      // NOP zp
-    Row<0x45, 3, Read<ZeroPage, ExclusiveOr, Path::Bus>>,                          // EOR zp
-    Row<0x46, 5, Modify<ZeroPage, ShiftRight, Path::Direct>>,                      // LSR zp
-    Undocumented<0x47, 5, Modify<ZeroPage, ShiftRightEor, Path::Bus>>,             // SRE zp
-    Row<0x48, 3, OnStack<PushAccumulator>>,                                        // PHA
-    Row<0x49, 2, Read<Immediate, ExclusiveOr>>,                                    // EOR #
-    Row<0x4A, 2, OnAccumulator<ShiftRight>>,                                       // LSR A
-    Undocumented<0x4B, 2, Read<Immediate, AndThenShiftRight>>,                     // ALR #
-    Row<0x4C, 3, Jump<Absolute>>,                                                  // JMP abs
-    Row<0x4D, 4, Read<Absolute, ExclusiveOr, Path::Bus>>,                          // EOR abs
-    Row<0x4E, 6, Modify<Absolute, ShiftRight, Path::Direct>>,                      // LSR abs
-    Undocumented<0x4F, 6, Modify<Absolute, ShiftRightEor, Path::Bus>>,             // SRE abs
-    Row<0x50, 2, Branch<FlagV, false>>,                                            // BVC
-    Row<0x51, 5, Read<IndirectIndexed, ExclusiveOr, Path::Bus>>,                   // EOR (zp),Y
-    Undocumented<0x53, 8, Modify<IndirectIndexed, ShiftRightEor, Path::Bus>>,      // SRE (zp),Y
-    Undocumented<0x54, 4, Read<ZeroPageX, Ignore, Path::Bus>>,                     // NOP zp,X
-    Row<0x55, 4, Read<ZeroPageX, ExclusiveOr, Path::Bus>>,                         // EOR zp,X
-    Row<0x56, 6, Modify<ZeroPageX, ShiftRight, Path::Direct>>,                     // LSR zp,X
-    Undocumented<0x57, 6, Modify<ZeroPageX, ShiftRightEor, Path::Bus>>,            // SRE zp,X
-    Row<0x58, 2, ClearFlag<FlagI>>,                                                // CLI
-    Row<0x59, 4, Read<AbsoluteY, ExclusiveOr, Path::Bus>>,                         // EOR abs,Y
-    Undocumented<0x5A, 2, NoOperation<1>>,                                         // NOP
-    Undocumented<0x5B, 7, Modify<AbsoluteY, ShiftRightEor, Path::Bus>>,            // SRE abs,Y
-    Undocumented<0x5C, 4, Read<AbsoluteX, Ignore, Path::Bus>>,                     // NOP abs,X
-    Row<0x5D, 4, Read<AbsoluteX, ExclusiveOr, Path::Bus>>,                         // EOR abs,X
-    Row<0x5E, 7, Modify<AbsoluteX, ShiftRight, Path::Direct>>,                     // LSR abs,X
-    Undocumented<0x5F, 7, Modify<AbsoluteX, ShiftRightEor, Path::Bus>>,            // SRE abs,X
-    Row<0x60, 6, ReturnFromSubroutine>,                                            // RTS
-    Row<0x61, 6, Read<IndexedIndirect, AddWithCarry, Path::Bus>>,                  // ADC (zp,X)
-    Undocumented<0x63, 8, Modify<IndexedIndirect, RotateRightAdd, Path::Bus>>,     // RRA (zp,X)
-    Undocumented<0x64, 3, Read<ZeroPage, Ignore, Path::Bus>>,                      // NOP zp
-    Row<0x65, 3, Read<ZeroPage, AddWithCarry, Path::Bus>>,                         // ADC zp
-    Row<0x66, 5, Modify<ZeroPage, RotateRight, Path::Direct>>,                     // ROR zp
-    Undocumented<0x67, 5, Modify<ZeroPage, RotateRightAdd, Path::Bus>>,            // RRA zp
-    Row<0x68, 4, OnStack<PullAccumulator>>,                                        // PLA
-    Row<0x69, 2, Read<Immediate, AddWithCarry>>,                                   // ADC #
-    Row<0x6A, 2, OnAccumulator<RotateRight>>,                                      // ROR A
-    Undocumented<0x6B, 2, Read<Immediate, AndThenRotateRight>>,                    // ARR #
-    Row<0x6C, 5, Jump<Indirect>>,                                                  // JMP (abs)
-    Row<0x6D, 4, Read<Absolute, AddWithCarry, Path::Bus>>,                         // ADC abs
-    Row<0x6E, 6, Modify<Absolute, RotateRight, Path::Direct>>,                     // ROR abs
-    Undocumented<0x6F, 6, Modify<Absolute, RotateRightAdd, Path::Bus>>,            // RRA abs
-    Row<0x70, 2, Branch<FlagV, true>>,                                             // BVS
-    Row<0x71, 5, Read<IndirectIndexed, AddWithCarry, Path::DirectPointer>>,        // ADC (zp),Y
-    Undocumented<0x73, 8, Modify<IndirectIndexed, RotateRightAdd, Path::Bus>>,     // RRA (zp),Y
-    Undocumented<0x74, 4, Read<ZeroPageX, Ignore, Path::Bus>>,                     // NOP zp,X
-    Row<0x75, 4, Read<ZeroPageX, AddWithCarry, Path::Bus>>,                        // ADC zp,X
-    Row<0x76, 6, Modify<ZeroPageX, RotateRight, Path::Direct>>,                    // ROR zp,X
-    Undocumented<0x77, 6, Modify<ZeroPageX, RotateRightAdd, Path::Bus>>,           // RRA zp,X
-    Row<0x78, 2, SetFlag<FlagI>>,                                                  // SEI
-    Row<0x79, 4, Read<AbsoluteY, AddWithCarry, Path::Bus>>,                        // ADC abs,Y
-    Undocumented<0x7A, 2, NoOperation<1>>,                                         // NOP
-    Undocumented<0x7B, 7, Modify<AbsoluteY, RotateRightAdd, Path::Bus>>,           // RRA abs,Y
-    Undocumented<0x7C, 4, Read<AbsoluteX, Ignore, Path::Bus>>,                     // NOP abs,X
-    Row<0x7D, 4, Read<AbsoluteX, AddWithCarry, Path::Bus>>,                        // ADC abs,X
-    Row<0x7E, 7, Modify<AbsoluteX, RotateRight, Path::Bus>>,                       // ROR abs,X
-    Undocumented<0x7F, 7, Modify<AbsoluteX, RotateRightAdd, Path::Bus>>,           // RRA abs,X
-    Undocumented<0x80, 2, Read<Immediate, Ignore>>,                                // NOP #
-    Row<0x81, 6, Store<IndexedIndirect, RegA, Path::DirectPointer>>,               // STA (zp,X)
-    Undocumented<0x82, 2, Read<Immediate, Ignore>>,                                // NOP #
-    Row<0x83, 6, NoOperation<2>, In::Stop>,                                        // two-byte no-op
-    Undocumented<0x83, 6, StoreValue<IndexedIndirect, AAndX, Path::Bus>>,          // SAX (zp,X)
-    Row<0x84, 3, Store<ZeroPage, RegY, Path::Bus>>,                                // STY zp
-    Row<0x85, 3, Store<ZeroPage, RegA, Path::Bus>>,                                // STA zp
-    Row<0x86, 3, Store<ZeroPage, RegX, Path::Bus>>,                                // STX zp
-    Undocumented<0x87, 3, StoreValue<ZeroPage, AAndX, Path::Bus>>,                 // SAX zp
-    Row<0x88, 2, OnRegister<RegY, Decrement>>,                                     // DEY
-    Undocumented<0x89, 2, Read<Immediate, Ignore>>,                                // NOP #
-    Row<0x8A, 2, Transfer<RegX, RegA>>,                                            // TXA
-    Undocumented<0x8B, 2, Read<Immediate, AndXUnstable>>,                          // ANE #
-    Row<0x8C, 4, Store<Absolute, RegY, Path::Bus>>,                                // STY abs
-    Row<0x8D, 4, Store<Absolute, RegA, Path::Bus>>,                                // STA abs
-    Row<0x8E, 4, Store<Absolute, RegX, Path::Bus>>,                                // STX abs
-    Undocumented<0x8F, 4, StoreValue<Absolute, AAndX, Path::Bus>>,                 // SAX abs
-    Row<0x90, 2, Branch<FlagC, false>>,                                            // BCC
-    Row<0x91, 6, Store<IndirectIndexed, RegA, Path::DirectPointer>>,               // STA (zp),Y
-    Undocumented<0x93, 6, StoreAndHigh<IndirectIndexed, AAndX>>,                   // SHA (zp),Y
-    Row<0x94, 4, Store<ZeroPageX, RegY, Path::Bus>>,                               // STY zp,X
-    Row<0x95, 4, Store<ZeroPageX, RegA, Path::Bus>>,                               // STA zp,X
-    Row<0x96, 4, Store<ZeroPageY, RegX, Path::Bus>>,                               // STX zp,Y
-    Undocumented<0x97, 4, StoreValue<ZeroPageY, AAndX, Path::Bus>>,                // SAX zp,Y
-    Row<0x98, 2, Transfer<RegY, RegA>>,                                            // TYA
-    Row<0x99, 5, Store<AbsoluteY, RegA, Path::Bus>>,                               // STA abs,Y
-    Row<0x9A, 2, Transfer<RegX, RegS>>,                                            // TXS
-    Undocumented<0x9B, 5, StoreAndHigh<AbsoluteY, StackFromAAndX>>,                // TAS abs,Y
-    Undocumented<0x9C, 5, StoreAndHigh<AbsoluteX, IndexYValue>>,                   // SHY abs,X
-    Row<0x9D, 5, Store<AbsoluteX, RegA, Path::Bus>>,                               // STA abs,X
-    Undocumented<0x9E, 5, StoreAndHigh<AbsoluteY, IndexXValue>>,                   // SHX abs,Y
-    Undocumented<0x9F, 5, StoreAndHigh<AbsoluteY, AAndX>>,                         // SHA abs,Y
-    Row<0xA0, 2, Read<Immediate, Load<RegY>>>,                                     // LDY #
-    Row<0xA1, 6, Read<IndexedIndirect, Load<RegA>, Path::Bus>>,                    // LDA (zp,X)
-    Row<0xA2, 2, Read<Immediate, Load<RegX>>>,                                     // LDX #
-    Undocumented<0xA3, 6, Read<IndexedIndirect, LoadAX, Path::Bus>>,               // LAX (zp,X)
-    Row<0xA4, 3, Read<ZeroPage, Load<RegY>, Path::Bus>>,                           // LDY zp
-    Row<0xA5, 3, Read<ZeroPage, Load<RegA>, Path::Bus>>,                           // LDA zp
-    Row<0xA6, 3, Read<ZeroPage, Load<RegX>, Path::Bus>>,                           // LDX zp
-    Undocumented<0xA7, 3, Read<ZeroPage, LoadAX, Path::Bus>>,                      // LAX zp
-    Row<0xA8, 2, Transfer<RegA, RegY>>,                                            // TAY
-    Row<0xA9, 2, Read<Immediate, Load<RegA>>>,                                     // LDA #
-    Row<0xAA, 2, Transfer<RegA, RegX>>,                                            // TAX
-    Undocumented<0xAB, 2, Read<Immediate, LoadAXUnstable>>,                        // LXA #
-    Row<0xAC, 4, Read<Absolute, Load<RegY>, Path::Bus>>,                           // LDY abs
-    Row<0xAD, 4, Read<Absolute, Load<RegA>, Path::Bus>>,                           // LDA abs
-    Row<0xAE, 4, Read<Absolute, Load<RegX>, Path::Bus>>,                           // LDX abs
-    Undocumented<0xAF, 4, Read<Absolute, LoadAX, Path::Bus>>,                      // LAX abs
-    Row<0xB0, 2, Branch<FlagC, true>>,                                             // BCS
-    Row<0xB1, 5, Read<IndirectIndexed, Load<RegA>, Path::Bus>>,                    // LDA (zp),Y
-    Undocumented<0xB3, 5, Read<IndirectIndexed, LoadAX, Path::Bus>>,               // LAX (zp),Y
-    Row<0xB4, 4, Read<ZeroPageX, Load<RegY>, Path::Bus>>,                          // LDY zp,X
-    Row<0xB5, 4, Read<ZeroPageX, Load<RegA>, Path::Bus>>,                          // LDA zp,X
-    Row<0xB6, 4, Read<ZeroPageY, Load<RegX>, Path::Bus>>,                          // LDX zp,Y
-    Undocumented<0xB7, 4, Read<ZeroPageY, LoadAX, Path::Bus>>,                     // LAX zp,Y
-    Row<0xB8, 2, ClearFlag<FlagV>>,                                                // CLV
-    Row<0xB9, 4, Read<AbsoluteY, Load<RegA>, Path::Bus>>,                          // LDA abs,Y
-    Row<0xBA, 2, Transfer<RegS, RegX>>,                                            // TSX
-    Undocumented<0xBB, 4, Read<AbsoluteY, LoadAndStack, Path::Bus>>,               // LAS abs,Y
-    Row<0xBC, 4, Read<AbsoluteX, Load<RegY>, Path::Bus>>,                          // LDY abs,X
-    Row<0xBD, 4, Read<AbsoluteX, Load<RegA>, Path::Bus>>,                          // LDA abs,X
-    Row<0xBE, 4, Read<AbsoluteY, Load<RegX>, Path::Bus>>,                          // LDX abs,Y
-    Undocumented<0xBF, 4, Read<AbsoluteY, LoadAX, Path::Bus>>,                     // LAX abs,Y
-    Row<0xC0, 2, Read<Immediate, Compare<RegY>>>,                                  // CPY #
-    Row<0xC1, 6, Read<IndexedIndirect, Compare<RegA>, Path::Bus>>,                 // CMP (zp,X)
-    Undocumented<0xC2, 2, Read<Immediate, Ignore>>,                                // NOP #
-    Undocumented<0xC3, 8, Modify<IndexedIndirect, DecrementCompare, Path::Bus>>,   // DCP (zp,X)
-    Row<0xC4, 3, Read<ZeroPage, Compare<RegY>, Path::Direct>>,                     // CPY zp
-    Row<0xC5, 3, Read<ZeroPage, Compare<RegA>, Path::Bus>>,                        // CMP zp
-    Row<0xC6, 5, Modify<ZeroPage, Decrement, Path::Direct>>,                       // DEC zp
-    Undocumented<0xC7, 5, Modify<ZeroPage, DecrementCompare, Path::Bus>>,          // DCP zp
-    Row<0xC8, 2, OnRegister<RegY, Increment>>,                                     // INY
-    Row<0xC9, 2, Read<Immediate, Compare<RegA>>>,                                  // CMP #
-    Row<0xCA, 2, OnRegister<RegX, Decrement>>,                                     // DEX
-    Undocumented<0xCB, 2, Read<Immediate, AndXThenSubtract>>,                      // SBX #
-    Row<0xCC, 4, Read<Absolute, Compare<RegY>, Path::Direct>>,                     // CPY abs
-    Row<0xCD, 4, Read<Absolute, Compare<RegA>, Path::Bus>>,                        // CMP abs
-    Row<0xCE, 6, Modify<Absolute, Decrement, Path::Direct>>,                       // DEC abs
-    Undocumented<0xCF, 6, Modify<Absolute, DecrementCompare, Path::Bus>>,          // DCP abs
-    Row<0xD0, 2, Branch<FlagZ, false>>,                                            // BNE
-    Row<0xD1, 5, Read<IndirectIndexed, Compare<RegA>, Path::Bus>>,                 // CMP (zp),Y
-    Undocumented<0xD3, 8, Modify<IndirectIndexed, DecrementCompare, Path::Bus>>,   // DCP (zp),Y
-    Undocumented<0xD4, 4, Read<ZeroPageX, Ignore, Path::Bus>>,                     // NOP zp,X
-    Row<0xD5, 4, Read<ZeroPageX, Compare<RegA>, Path::Bus>>,                       // CMP zp,X
-    Row<0xD6, 6, Modify<ZeroPageX, Decrement, Path::Direct>>,                      // DEC zp,X
-    Undocumented<0xD7, 6, Modify<ZeroPageX, DecrementCompare, Path::Bus>>,         // DCP zp,X
-    Row<0xD8, 2, ClearFlag<FlagD>>,                                                // CLD
-    Row<0xD9, 4, Read<AbsoluteY, Compare<RegA>, Path::Bus>>,                       // CMP abs,Y
-    Undocumented<0xDA, 2, NoOperation<1>>,                                         // NOP
-    Undocumented<0xDB, 7, Modify<AbsoluteY, DecrementCompare, Path::Bus>>,         // DCP abs,Y
-    Undocumented<0xDC, 4, Read<AbsoluteX, Ignore, Path::Bus>>,                     // NOP abs,X
-    Row<0xDD, 4, Read<AbsoluteX, Compare<RegA>, Path::Bus>>,                       // CMP abs,X
-    Row<0xDE, 7, Modify<AbsoluteX, Decrement, Path::Direct>>,                      // DEC abs,X
-    Undocumented<0xDF, 7, Modify<AbsoluteX, DecrementCompare, Path::Bus>>,         // DCP abs,X
-    Row<0xE0, 2, Read<Immediate, Compare<RegX>>>,                                  // CPX #
-    Row<0xE1, 6, Read<IndexedIndirect, SubtractWithBorrow, Path::Bus>>,            // SBC (zp,X)
-    Undocumented<0xE2, 2, Read<Immediate, Ignore>>,                                // NOP #
-    Undocumented<0xE3, 8, Modify<IndexedIndirect, IncrementSubtract, Path::Bus>>,  // ISB (zp,X)
-    Row<0xE4, 3, Read<ZeroPage, Compare<RegX>, Path::Direct>>,                     // CPX zp
-    Row<0xE5, 3, Read<ZeroPage, SubtractWithBorrow, Path::Bus>>,                   // SBC zp
-    Row<0xE6, 5, Modify<ZeroPage, Increment, Path::Direct>>,                       // INC zp
-    Undocumented<0xE7, 5, Modify<ZeroPage, IncrementSubtract, Path::Bus>>,         // ISB zp
-    Row<0xE8, 2, OnRegister<RegX, Increment>>,                                     // INX
-    Row<0xE9, 2, Read<Immediate, SubtractWithBorrow>>,                             // SBC #
-    Row<0xEA, 2, NoOperation<1>>,                                                  // NOP
-    Undocumented<0xEB, 2, Read<Immediate, SubtractWithBorrow>>,                    // SBC # (a second one)
-    Row<0xEC, 4, Read<Absolute, Compare<RegX>, Path::Direct>>,                     // CPX abs
-    Row<0xED, 4, Read<Absolute, SubtractWithBorrow, Path::Bus>>,                   // SBC abs
-    Row<0xEE, 6, Modify<Absolute, Increment, Path::Direct>>,                       // INC abs
-    Undocumented<0xEF, 6, Modify<Absolute, IncrementSubtract, Path::Bus>>,         // ISB abs
-    Row<0xF0, 2, Branch<FlagZ, true>>,                                             // BEQ
-    Row<0xF1, 5, Read<IndirectIndexed, SubtractWithBorrow, Path::Bus>>,            // SBC (zp),Y
-    Undocumented<0xF3, 8, Modify<IndirectIndexed, IncrementSubtract, Path::Bus>>,  // ISB (zp),Y
-    Undocumented<0xF4, 4, Read<ZeroPageX, Ignore, Path::Bus>>,                     // NOP zp,X
-    Row<0xF5, 4, Read<ZeroPageX, SubtractWithBorrow, Path::Bus>>,                  // SBC zp,X
-    Row<0xF6, 6, Modify<ZeroPageX, Increment, Path::Direct>>,                      // INC zp,X
-    Undocumented<0xF7, 6, Modify<ZeroPageX, IncrementSubtract, Path::Bus>>,        // ISB zp,X
-    Row<0xF8, 2, SetFlag<FlagD>>,                                                  // SED
-    Row<0xF9, 4, Read<AbsoluteY, SubtractWithBorrow, Path::Bus>>,                  // SBC abs,Y
-    Undocumented<0xFA, 2, NoOperation<1>>,                                         // NOP
-    Undocumented<0xFB, 7, Modify<AbsoluteY, IncrementSubtract, Path::Bus>>,        // ISB abs,Y
-    Undocumented<0xFC, 4, Read<AbsoluteX, Ignore, Path::Bus>>,                     // NOP abs,X
-    Row<0xFD, 4, Read<AbsoluteX, SubtractWithBorrow, Path::Bus>>,                  // SBC abs,X
-    Row<0xFE, 7, Modify<AbsoluteX, Increment, Path::Direct>>,                      // INC abs,X
-    Undocumented<0xFF, 7, Modify<AbsoluteX, IncrementSubtract, Path::Bus>>,        // ISB abs,X
+    Row<0x00, 7, Break>("BRK"),  // BRK
+    Row<0x01, 6, Read<IndexedIndirect, LogicalOr, Path::Bus>>("ORA"),  // ORA (zp,X)
+    Undocumented<0x03, 8, Modify<IndexedIndirect, ShiftLeftOr, Path::Bus>>("SLO"),  // SLO (zp,X)
+    Undocumented<0x04, 3, Read<ZeroPage, Ignore, Path::Bus>>("NOP"),  // NOP zp
+    Row<0x05, 3, Read<ZeroPage, LogicalOr, Path::Bus>>("ORA"),  // ORA zp
+    Row<0x06, 5, Modify<ZeroPage, ShiftLeft, Path::Direct>>("ASL"),  // ASL zp
+    Undocumented<0x07, 5, Modify<ZeroPage, ShiftLeftOr, Path::Bus>>("SLO"),  // SLO zp
+    Row<0x08, 3, OnStack<PushStatus>>("PHP"),  // PHP
+    Row<0x09, 2, Read<Immediate, LogicalOr>>("ORA"),  // ORA #
+    Row<0x0A, 2, OnAccumulator<ShiftLeft>>("ASL"),  // ASL A
+    Undocumented<0x0B, 2, Read<Immediate, AndThenCopyNToC>>("ANC"),  // ANC #
+    Undocumented<0x0C, 4, Read<Absolute, Ignore, Path::Bus>>("NOP"),  // NOP abs
+    Row<0x0D, 4, Read<Absolute, LogicalOr, Path::Bus>>("ORA"),  // ORA abs
+    Row<0x0E, 6, Modify<Absolute, ShiftLeft, Path::Direct>>("ASL"),  // ASL abs
+    Undocumented<0x0F, 6, Modify<Absolute, ShiftLeftOr, Path::Bus>>("SLO"),  // SLO abs
+    Row<0x10, 2, Branch<FlagN, false>>("BPL"),  // BPL
+    Row<0x11, 5, Read<IndirectIndexed, LogicalOr, Path::Bus>>("ORA"),  // ORA (zp),Y
+    Undocumented<0x13, 8, Modify<IndirectIndexed, ShiftLeftOr, Path::Bus>>("SLO"),  // SLO (zp),Y
+    Undocumented<0x14, 4, Read<ZeroPageX, Ignore, Path::Bus>>("NOP"),  // NOP zp,X
+    Row<0x15, 4, Read<ZeroPageX, LogicalOr, Path::Bus>>("ORA"),  // ORA zp,X
+    Row<0x16, 6, Modify<ZeroPageX, ShiftLeft, Path::Direct>>("ASL"),  // ASL zp,X
+    Undocumented<0x17, 6, Modify<ZeroPageX, ShiftLeftOr, Path::Bus>>("SLO"),  // SLO zp,X
+    Row<0x18, 2, ClearFlag<FlagC>>("CLC"),  // CLC
+    Row<0x19, 4, Read<AbsoluteY, LogicalOr, Path::Bus>>("ORA"),  // ORA abs,Y
+    Undocumented<0x1A, 2, NoOperation<1>>("NOP"),  // NOP
+    Undocumented<0x1B, 7, Modify<AbsoluteY, ShiftLeftOr, Path::Bus>>("SLO"),  // SLO abs,Y
+    Undocumented<0x1C, 4, Read<AbsoluteX, Ignore, Path::Bus>>("NOP"),  // NOP abs,X
+    Row<0x1D, 4, Read<AbsoluteX, LogicalOr, Path::Bus>>("ORA"),  // ORA abs,X
+    Row<0x1E, 7, Modify<AbsoluteX, ShiftLeft, Path::Direct>>("ASL"),  // ASL abs,X
+    Undocumented<0x1F, 7, Modify<AbsoluteX, ShiftLeftOr, Path::Bus>>("SLO"),  // SLO abs,X
+    Row<0x20, 6, JumpToSubroutine>("JSR"),  // JSR abs
+    Row<0x21, 6, Read<IndexedIndirect, LogicalAnd, Path::Bus>>("AND"),  // AND (zp,X)
+    Undocumented<0x23, 8, Modify<IndexedIndirect, RotateLeftAnd, Path::Bus>>("RLA"),  // RLA (zp,X)
+    Row<0x24, 3, Read<ZeroPage, BitTest, Path::Bus>>("BIT"),  // BIT zp
+    Row<0x25, 3, Read<ZeroPage, LogicalAnd, Path::Bus>>("AND"),  // AND zp
+    Row<0x26, 5, Modify<ZeroPage, RotateLeft, Path::Direct>>("ROL"),  // ROL zp
+    Undocumented<0x27, 5, Modify<ZeroPage, RotateLeftAnd, Path::Bus>>("RLA"),  // RLA zp
+    Row<0x28, 4, OnStack<PullStatus>>("PLP"),  // PLP
+    Row<0x29, 2, Read<Immediate, LogicalAnd>>("AND"),  // AND #
+    Row<0x2A, 2, OnAccumulator<RotateLeft>>("ROL"),  // ROL A
+    Undocumented<0x2B, 2, Read<Immediate, AndThenCopyNToC>>("ANC"),  // ANC #
+    Row<0x2C, 4, Read<Absolute, BitTest, Path::Bus>>("BIT"),  // BIT abs
+    Row<0x2D, 4, Read<Absolute, LogicalAnd, Path::Bus>>("AND"),  // AND abs
+    Row<0x2E, 6, Modify<Absolute, RotateLeft, Path::Direct>>("ROL"),  // ROL abs
+    Undocumented<0x2F, 6, Modify<Absolute, RotateLeftAnd, Path::Bus>>("RLA"),  // RLA abs
+    Row<0x30, 2, Branch<FlagN, true>>("BMI"),  // BMI
+    Row<0x31, 5, Read<IndirectIndexed, LogicalAnd, Path::Bus>>("AND"),  // AND (zp),Y
+    Undocumented<0x33, 8, Modify<IndirectIndexed, RotateLeftAnd, Path::Bus>>("RLA"),  // RLA (zp),Y
+    Undocumented<0x34, 4, Read<ZeroPageX, Ignore, Path::Bus>>("NOP"),  // NOP zp,X
+    Row<0x35, 4, Read<ZeroPageX, LogicalAnd, Path::Bus>>("AND"),  // AND zp,X
+    Row<0x36, 6, Modify<ZeroPageX, RotateLeft, Path::Direct>>("ROL"),  // ROL zp,X
+    Undocumented<0x37, 6, Modify<ZeroPageX, RotateLeftAnd, Path::Bus>>("RLA"),  // RLA zp,X
+    Row<0x38, 2, SetFlag<FlagC>>("SEC"),  // SEC
+    Row<0x39, 4, Read<AbsoluteY, LogicalAnd, Path::Bus>>("AND"),  // AND abs,Y
+    Undocumented<0x3A, 2, NoOperation<1>>("NOP"),  // NOP
+    Undocumented<0x3B, 7, Modify<AbsoluteY, RotateLeftAnd, Path::Bus>>("RLA"),  // RLA abs,Y
+    Undocumented<0x3C, 4, Read<AbsoluteX, Ignore, Path::Bus>>("NOP"),  // NOP abs,X
+    Row<0x3D, 4, Read<AbsoluteX, LogicalAnd, Path::Bus>>("AND"),  // AND abs,X
+    Row<0x3E, 7, Modify<AbsoluteX, RotateLeft, Path::Direct>>("ROL"),  // ROL abs,X
+    Undocumented<0x3F, 7, Modify<AbsoluteX, RotateLeftAnd, Path::Bus>>("RLA"),  // RLA abs,X
+    Row<0x40, 6, ReturnFromInterrupt>("RTI"),  // RTI
+    Row<0x41, 6, Read<IndexedIndirect, ExclusiveOr, Path::Bus>>("EOR"),  // EOR (zp,X)
+    Undocumented<0x43, 8, Modify<IndexedIndirect, ShiftRightEor, Path::Bus>>("SRE"),  // SRE (zp,X)
+    Undocumented<0x44, 3, Read<ZeroPage, Ignore, Path::Bus>>("NOP"),  // NOP zp
+    Row<0x45, 3, Read<ZeroPage, ExclusiveOr, Path::Bus>>("EOR"),  // EOR zp
+    Row<0x46, 5, Modify<ZeroPage, ShiftRight, Path::Direct>>("LSR"),  // LSR zp
+    Undocumented<0x47, 5, Modify<ZeroPage, ShiftRightEor, Path::Bus>>("SRE"),  // SRE zp
+    Row<0x48, 3, OnStack<PushAccumulator>>("PHA"),  // PHA
+    Row<0x49, 2, Read<Immediate, ExclusiveOr>>("EOR"),  // EOR #
+    Row<0x4A, 2, OnAccumulator<ShiftRight>>("LSR"),  // LSR A
+    Undocumented<0x4B, 2, Read<Immediate, AndThenShiftRight>>("ALR"),  // ALR #
+    Row<0x4C, 3, Jump<Absolute>>("JMP"),  // JMP abs
+    Row<0x4D, 4, Read<Absolute, ExclusiveOr, Path::Bus>>("EOR"),  // EOR abs
+    Row<0x4E, 6, Modify<Absolute, ShiftRight, Path::Direct>>("LSR"),  // LSR abs
+    Undocumented<0x4F, 6, Modify<Absolute, ShiftRightEor, Path::Bus>>("SRE"),  // SRE abs
+    Row<0x50, 2, Branch<FlagV, false>>("BVC"),  // BVC
+    Row<0x51, 5, Read<IndirectIndexed, ExclusiveOr, Path::Bus>>("EOR"),  // EOR (zp),Y
+    Undocumented<0x53, 8, Modify<IndirectIndexed, ShiftRightEor, Path::Bus>>("SRE"),  // SRE (zp),Y
+    Undocumented<0x54, 4, Read<ZeroPageX, Ignore, Path::Bus>>("NOP"),  // NOP zp,X
+    Row<0x55, 4, Read<ZeroPageX, ExclusiveOr, Path::Bus>>("EOR"),  // EOR zp,X
+    Row<0x56, 6, Modify<ZeroPageX, ShiftRight, Path::Direct>>("LSR"),  // LSR zp,X
+    Undocumented<0x57, 6, Modify<ZeroPageX, ShiftRightEor, Path::Bus>>("SRE"),  // SRE zp,X
+    Row<0x58, 2, ClearFlag<FlagI>>("CLI"),  // CLI
+    Row<0x59, 4, Read<AbsoluteY, ExclusiveOr, Path::Bus>>("EOR"),  // EOR abs,Y
+    Undocumented<0x5A, 2, NoOperation<1>>("NOP"),  // NOP
+    Undocumented<0x5B, 7, Modify<AbsoluteY, ShiftRightEor, Path::Bus>>("SRE"),  // SRE abs,Y
+    Undocumented<0x5C, 4, Read<AbsoluteX, Ignore, Path::Bus>>("NOP"),  // NOP abs,X
+    Row<0x5D, 4, Read<AbsoluteX, ExclusiveOr, Path::Bus>>("EOR"),  // EOR abs,X
+    Row<0x5E, 7, Modify<AbsoluteX, ShiftRight, Path::Direct>>("LSR"),  // LSR abs,X
+    Undocumented<0x5F, 7, Modify<AbsoluteX, ShiftRightEor, Path::Bus>>("SRE"),  // SRE abs,X
+    Row<0x60, 6, ReturnFromSubroutine>("RTS"),  // RTS
+    Row<0x61, 6, Read<IndexedIndirect, AddWithCarry, Path::Bus>>("ADC"),  // ADC (zp,X)
+    Undocumented<0x63, 8, Modify<IndexedIndirect, RotateRightAdd, Path::Bus>>("RRA"),  // RRA (zp,X)
+    Undocumented<0x64, 3, Read<ZeroPage, Ignore, Path::Bus>>("NOP"),  // NOP zp
+    Row<0x65, 3, Read<ZeroPage, AddWithCarry, Path::Bus>>("ADC"),  // ADC zp
+    Row<0x66, 5, Modify<ZeroPage, RotateRight, Path::Direct>>("ROR"),  // ROR zp
+    Undocumented<0x67, 5, Modify<ZeroPage, RotateRightAdd, Path::Bus>>("RRA"),  // RRA zp
+    Row<0x68, 4, OnStack<PullAccumulator>>("PLA"),  // PLA
+    Row<0x69, 2, Read<Immediate, AddWithCarry>>("ADC"),  // ADC #
+    Row<0x6A, 2, OnAccumulator<RotateRight>>("ROR"),  // ROR A
+    Undocumented<0x6B, 2, Read<Immediate, AndThenRotateRight>>("ARR"),  // ARR #
+    Row<0x6C, 5, Jump<Indirect>>("JMP"),  // JMP (abs)
+    Row<0x6D, 4, Read<Absolute, AddWithCarry, Path::Bus>>("ADC"),  // ADC abs
+    Row<0x6E, 6, Modify<Absolute, RotateRight, Path::Direct>>("ROR"),  // ROR abs
+    Undocumented<0x6F, 6, Modify<Absolute, RotateRightAdd, Path::Bus>>("RRA"),  // RRA abs
+    Row<0x70, 2, Branch<FlagV, true>>("BVS"),  // BVS
+    Row<0x71, 5, Read<IndirectIndexed, AddWithCarry, Path::DirectPointer>>("ADC"),  // ADC (zp),Y
+    Undocumented<0x73, 8, Modify<IndirectIndexed, RotateRightAdd, Path::Bus>>("RRA"),  // RRA (zp),Y
+    Undocumented<0x74, 4, Read<ZeroPageX, Ignore, Path::Bus>>("NOP"),  // NOP zp,X
+    Row<0x75, 4, Read<ZeroPageX, AddWithCarry, Path::Bus>>("ADC"),  // ADC zp,X
+    Row<0x76, 6, Modify<ZeroPageX, RotateRight, Path::Direct>>("ROR"),  // ROR zp,X
+    Undocumented<0x77, 6, Modify<ZeroPageX, RotateRightAdd, Path::Bus>>("RRA"),  // RRA zp,X
+    Row<0x78, 2, SetFlag<FlagI>>("SEI"),  // SEI
+    Row<0x79, 4, Read<AbsoluteY, AddWithCarry, Path::Bus>>("ADC"),  // ADC abs,Y
+    Undocumented<0x7A, 2, NoOperation<1>>("NOP"),  // NOP
+    Undocumented<0x7B, 7, Modify<AbsoluteY, RotateRightAdd, Path::Bus>>("RRA"),  // RRA abs,Y
+    Undocumented<0x7C, 4, Read<AbsoluteX, Ignore, Path::Bus>>("NOP"),  // NOP abs,X
+    Row<0x7D, 4, Read<AbsoluteX, AddWithCarry, Path::Bus>>("ADC"),  // ADC abs,X
+    Row<0x7E, 7, Modify<AbsoluteX, RotateRight, Path::Bus>>("ROR"),  // ROR abs,X
+    Undocumented<0x7F, 7, Modify<AbsoluteX, RotateRightAdd, Path::Bus>>("RRA"),  // RRA abs,X
+    Undocumented<0x80, 2, Read<Immediate, Ignore>>("NOP"),  // NOP #
+    Row<0x81, 6, Store<IndexedIndirect, RegA, Path::DirectPointer>>("STA"),  // STA (zp,X)
+    Undocumented<0x82, 2, Read<Immediate, Ignore>>("NOP"),  // NOP #
+    Row<0x83, 6, NoOperation<2>, In::Stop>("NOP"),  // two-byte no-op
+    Undocumented<0x83, 6, StoreValue<IndexedIndirect, AAndX, Path::Bus>>("SAX"),  // SAX (zp,X)
+    Row<0x84, 3, Store<ZeroPage, RegY, Path::Bus>>("STY"),  // STY zp
+    Row<0x85, 3, Store<ZeroPage, RegA, Path::Bus>>("STA"),  // STA zp
+    Row<0x86, 3, Store<ZeroPage, RegX, Path::Bus>>("STX"),  // STX zp
+    Undocumented<0x87, 3, StoreValue<ZeroPage, AAndX, Path::Bus>>("SAX"),  // SAX zp
+    Row<0x88, 2, OnRegister<RegY, Decrement>>("DEY"),  // DEY
+    Undocumented<0x89, 2, Read<Immediate, Ignore>>("NOP"),  // NOP #
+    Row<0x8A, 2, Transfer<RegX, RegA>>("TXA"),  // TXA
+    Undocumented<0x8B, 2, Read<Immediate, AndXUnstable>>("ANE"),  // ANE #
+    Row<0x8C, 4, Store<Absolute, RegY, Path::Bus>>("STY"),  // STY abs
+    Row<0x8D, 4, Store<Absolute, RegA, Path::Bus>>("STA"),  // STA abs
+    Row<0x8E, 4, Store<Absolute, RegX, Path::Bus>>("STX"),  // STX abs
+    Undocumented<0x8F, 4, StoreValue<Absolute, AAndX, Path::Bus>>("SAX"),  // SAX abs
+    Row<0x90, 2, Branch<FlagC, false>>("BCC"),  // BCC
+    Row<0x91, 6, Store<IndirectIndexed, RegA, Path::DirectPointer>>("STA"),  // STA (zp),Y
+    Undocumented<0x93, 6, StoreAndHigh<IndirectIndexed, AAndX>>("SHA"),  // SHA (zp),Y
+    Row<0x94, 4, Store<ZeroPageX, RegY, Path::Bus>>("STY"),  // STY zp,X
+    Row<0x95, 4, Store<ZeroPageX, RegA, Path::Bus>>("STA"),  // STA zp,X
+    Row<0x96, 4, Store<ZeroPageY, RegX, Path::Bus>>("STX"),  // STX zp,Y
+    Undocumented<0x97, 4, StoreValue<ZeroPageY, AAndX, Path::Bus>>("SAX"),  // SAX zp,Y
+    Row<0x98, 2, Transfer<RegY, RegA>>("TYA"),  // TYA
+    Row<0x99, 5, Store<AbsoluteY, RegA, Path::Bus>>("STA"),  // STA abs,Y
+    Row<0x9A, 2, Transfer<RegX, RegS>>("TXS"),  // TXS
+    Undocumented<0x9B, 5, StoreAndHigh<AbsoluteY, StackFromAAndX>>("TAS"),  // TAS abs,Y
+    Undocumented<0x9C, 5, StoreAndHigh<AbsoluteX, IndexYValue>>("SHY"),  // SHY abs,X
+    Row<0x9D, 5, Store<AbsoluteX, RegA, Path::Bus>>("STA"),  // STA abs,X
+    Undocumented<0x9E, 5, StoreAndHigh<AbsoluteY, IndexXValue>>("SHX"),  // SHX abs,Y
+    Undocumented<0x9F, 5, StoreAndHigh<AbsoluteY, AAndX>>("SHA"),  // SHA abs,Y
+    Row<0xA0, 2, Read<Immediate, Load<RegY>>>("LDY"),  // LDY #
+    Row<0xA1, 6, Read<IndexedIndirect, Load<RegA>, Path::Bus>>("LDA"),  // LDA (zp,X)
+    Row<0xA2, 2, Read<Immediate, Load<RegX>>>("LDX"),  // LDX #
+    Undocumented<0xA3, 6, Read<IndexedIndirect, LoadAX, Path::Bus>>("LAX"),  // LAX (zp,X)
+    Row<0xA4, 3, Read<ZeroPage, Load<RegY>, Path::Bus>>("LDY"),  // LDY zp
+    Row<0xA5, 3, Read<ZeroPage, Load<RegA>, Path::Bus>>("LDA"),  // LDA zp
+    Row<0xA6, 3, Read<ZeroPage, Load<RegX>, Path::Bus>>("LDX"),  // LDX zp
+    Undocumented<0xA7, 3, Read<ZeroPage, LoadAX, Path::Bus>>("LAX"),  // LAX zp
+    Row<0xA8, 2, Transfer<RegA, RegY>>("TAY"),  // TAY
+    Row<0xA9, 2, Read<Immediate, Load<RegA>>>("LDA"),  // LDA #
+    Row<0xAA, 2, Transfer<RegA, RegX>>("TAX"),  // TAX
+    Undocumented<0xAB, 2, Read<Immediate, LoadAXUnstable>>("LXA"),  // LXA #
+    Row<0xAC, 4, Read<Absolute, Load<RegY>, Path::Bus>>("LDY"),  // LDY abs
+    Row<0xAD, 4, Read<Absolute, Load<RegA>, Path::Bus>>("LDA"),  // LDA abs
+    Row<0xAE, 4, Read<Absolute, Load<RegX>, Path::Bus>>("LDX"),  // LDX abs
+    Undocumented<0xAF, 4, Read<Absolute, LoadAX, Path::Bus>>("LAX"),  // LAX abs
+    Row<0xB0, 2, Branch<FlagC, true>>("BCS"),  // BCS
+    Row<0xB1, 5, Read<IndirectIndexed, Load<RegA>, Path::Bus>>("LDA"),  // LDA (zp),Y
+    Undocumented<0xB3, 5, Read<IndirectIndexed, LoadAX, Path::Bus>>("LAX"),  // LAX (zp),Y
+    Row<0xB4, 4, Read<ZeroPageX, Load<RegY>, Path::Bus>>("LDY"),  // LDY zp,X
+    Row<0xB5, 4, Read<ZeroPageX, Load<RegA>, Path::Bus>>("LDA"),  // LDA zp,X
+    Row<0xB6, 4, Read<ZeroPageY, Load<RegX>, Path::Bus>>("LDX"),  // LDX zp,Y
+    Undocumented<0xB7, 4, Read<ZeroPageY, LoadAX, Path::Bus>>("LAX"),  // LAX zp,Y
+    Row<0xB8, 2, ClearFlag<FlagV>>("CLV"),  // CLV
+    Row<0xB9, 4, Read<AbsoluteY, Load<RegA>, Path::Bus>>("LDA"),  // LDA abs,Y
+    Row<0xBA, 2, Transfer<RegS, RegX>>("TSX"),  // TSX
+    Undocumented<0xBB, 4, Read<AbsoluteY, LoadAndStack, Path::Bus>>("LAS"),  // LAS abs,Y
+    Row<0xBC, 4, Read<AbsoluteX, Load<RegY>, Path::Bus>>("LDY"),  // LDY abs,X
+    Row<0xBD, 4, Read<AbsoluteX, Load<RegA>, Path::Bus>>("LDA"),  // LDA abs,X
+    Row<0xBE, 4, Read<AbsoluteY, Load<RegX>, Path::Bus>>("LDX"),  // LDX abs,Y
+    Undocumented<0xBF, 4, Read<AbsoluteY, LoadAX, Path::Bus>>("LAX"),  // LAX abs,Y
+    Row<0xC0, 2, Read<Immediate, Compare<RegY>>>("CPY"),  // CPY #
+    Row<0xC1, 6, Read<IndexedIndirect, Compare<RegA>, Path::Bus>>("CMP"),  // CMP (zp,X)
+    Undocumented<0xC2, 2, Read<Immediate, Ignore>>("NOP"),  // NOP #
+    Undocumented<0xC3, 8, Modify<IndexedIndirect, DecrementCompare, Path::Bus>>("DCP"),  // DCP (zp,X)
+    Row<0xC4, 3, Read<ZeroPage, Compare<RegY>, Path::Direct>>("CPY"),  // CPY zp
+    Row<0xC5, 3, Read<ZeroPage, Compare<RegA>, Path::Bus>>("CMP"),  // CMP zp
+    Row<0xC6, 5, Modify<ZeroPage, Decrement, Path::Direct>>("DEC"),  // DEC zp
+    Undocumented<0xC7, 5, Modify<ZeroPage, DecrementCompare, Path::Bus>>("DCP"),  // DCP zp
+    Row<0xC8, 2, OnRegister<RegY, Increment>>("INY"),  // INY
+    Row<0xC9, 2, Read<Immediate, Compare<RegA>>>("CMP"),  // CMP #
+    Row<0xCA, 2, OnRegister<RegX, Decrement>>("DEX"),  // DEX
+    Undocumented<0xCB, 2, Read<Immediate, AndXThenSubtract>>("SBX"),  // SBX #
+    Row<0xCC, 4, Read<Absolute, Compare<RegY>, Path::Direct>>("CPY"),  // CPY abs
+    Row<0xCD, 4, Read<Absolute, Compare<RegA>, Path::Bus>>("CMP"),  // CMP abs
+    Row<0xCE, 6, Modify<Absolute, Decrement, Path::Direct>>("DEC"),  // DEC abs
+    Undocumented<0xCF, 6, Modify<Absolute, DecrementCompare, Path::Bus>>("DCP"),  // DCP abs
+    Row<0xD0, 2, Branch<FlagZ, false>>("BNE"),  // BNE
+    Row<0xD1, 5, Read<IndirectIndexed, Compare<RegA>, Path::Bus>>("CMP"),  // CMP (zp),Y
+    Undocumented<0xD3, 8, Modify<IndirectIndexed, DecrementCompare, Path::Bus>>("DCP"),  // DCP (zp),Y
+    Undocumented<0xD4, 4, Read<ZeroPageX, Ignore, Path::Bus>>("NOP"),  // NOP zp,X
+    Row<0xD5, 4, Read<ZeroPageX, Compare<RegA>, Path::Bus>>("CMP"),  // CMP zp,X
+    Row<0xD6, 6, Modify<ZeroPageX, Decrement, Path::Direct>>("DEC"),  // DEC zp,X
+    Undocumented<0xD7, 6, Modify<ZeroPageX, DecrementCompare, Path::Bus>>("DCP"),  // DCP zp,X
+    Row<0xD8, 2, ClearFlag<FlagD>>("CLD"),  // CLD
+    Row<0xD9, 4, Read<AbsoluteY, Compare<RegA>, Path::Bus>>("CMP"),  // CMP abs,Y
+    Undocumented<0xDA, 2, NoOperation<1>>("NOP"),  // NOP
+    Undocumented<0xDB, 7, Modify<AbsoluteY, DecrementCompare, Path::Bus>>("DCP"),  // DCP abs,Y
+    Undocumented<0xDC, 4, Read<AbsoluteX, Ignore, Path::Bus>>("NOP"),  // NOP abs,X
+    Row<0xDD, 4, Read<AbsoluteX, Compare<RegA>, Path::Bus>>("CMP"),  // CMP abs,X
+    Row<0xDE, 7, Modify<AbsoluteX, Decrement, Path::Direct>>("DEC"),  // DEC abs,X
+    Undocumented<0xDF, 7, Modify<AbsoluteX, DecrementCompare, Path::Bus>>("DCP"),  // DCP abs,X
+    Row<0xE0, 2, Read<Immediate, Compare<RegX>>>("CPX"),  // CPX #
+    Row<0xE1, 6, Read<IndexedIndirect, SubtractWithBorrow, Path::Bus>>("SBC"),  // SBC (zp,X)
+    Undocumented<0xE2, 2, Read<Immediate, Ignore>>("NOP"),  // NOP #
+    Undocumented<0xE3, 8, Modify<IndexedIndirect, IncrementSubtract, Path::Bus>>("ISB"),  // ISB (zp,X)
+    Row<0xE4, 3, Read<ZeroPage, Compare<RegX>, Path::Direct>>("CPX"),  // CPX zp
+    Row<0xE5, 3, Read<ZeroPage, SubtractWithBorrow, Path::Bus>>("SBC"),  // SBC zp
+    Row<0xE6, 5, Modify<ZeroPage, Increment, Path::Direct>>("INC"),  // INC zp
+    Undocumented<0xE7, 5, Modify<ZeroPage, IncrementSubtract, Path::Bus>>("ISB"),  // ISB zp
+    Row<0xE8, 2, OnRegister<RegX, Increment>>("INX"),  // INX
+    Row<0xE9, 2, Read<Immediate, SubtractWithBorrow>>("SBC"),  // SBC #
+    Row<0xEA, 2, NoOperation<1>>("NOP"),  // NOP
+    Undocumented<0xEB, 2, Read<Immediate, SubtractWithBorrow>>("SBC"),  // SBC # (a second one)
+    Row<0xEC, 4, Read<Absolute, Compare<RegX>, Path::Direct>>("CPX"),  // CPX abs
+    Row<0xED, 4, Read<Absolute, SubtractWithBorrow, Path::Bus>>("SBC"),  // SBC abs
+    Row<0xEE, 6, Modify<Absolute, Increment, Path::Direct>>("INC"),  // INC abs
+    Undocumented<0xEF, 6, Modify<Absolute, IncrementSubtract, Path::Bus>>("ISB"),  // ISB abs
+    Row<0xF0, 2, Branch<FlagZ, true>>("BEQ"),  // BEQ
+    Row<0xF1, 5, Read<IndirectIndexed, SubtractWithBorrow, Path::Bus>>("SBC"),  // SBC (zp),Y
+    Undocumented<0xF3, 8, Modify<IndirectIndexed, IncrementSubtract, Path::Bus>>("ISB"),  // ISB (zp),Y
+    Undocumented<0xF4, 4, Read<ZeroPageX, Ignore, Path::Bus>>("NOP"),  // NOP zp,X
+    Row<0xF5, 4, Read<ZeroPageX, SubtractWithBorrow, Path::Bus>>("SBC"),  // SBC zp,X
+    Row<0xF6, 6, Modify<ZeroPageX, Increment, Path::Direct>>("INC"),  // INC zp,X
+    Undocumented<0xF7, 6, Modify<ZeroPageX, IncrementSubtract, Path::Bus>>("ISB"),  // ISB zp,X
+    Row<0xF8, 2, SetFlag<FlagD>>("SED"),  // SED
+    Row<0xF9, 4, Read<AbsoluteY, SubtractWithBorrow, Path::Bus>>("SBC"),  // SBC abs,Y
+    Undocumented<0xFA, 2, NoOperation<1>>("NOP"),  // NOP
+    Undocumented<0xFB, 7, Modify<AbsoluteY, IncrementSubtract, Path::Bus>>("ISB"),  // ISB abs,Y
+    Undocumented<0xFC, 4, Read<AbsoluteX, Ignore, Path::Bus>>("NOP"),  // NOP abs,X
+    Row<0xFD, 4, Read<AbsoluteX, SubtractWithBorrow, Path::Bus>>("SBC"),  // SBC abs,X
+    Row<0xFE, 7, Modify<AbsoluteX, Increment, Path::Direct>>("INC"),  // INC abs,X
+    Undocumented<0xFF, 7, Modify<AbsoluteX, IncrementSubtract, Path::Bus>>("ISB"),  // ISB abs,X
 };
 // clang-format on
 
@@ -528,6 +577,7 @@ static_assert(RowsServing(UndocumentedOpcodes::Run) == 244,
 struct Tables {
     std::array<OpcodeHandler, 256> handlers{};
     std::array<uint8_t, 256> cycles{};
+    std::array<OpcodeDescription, 256> descriptions{};
 };
 
 constexpr Tables TablesFor(UndocumentedOpcodes choice) {
@@ -537,6 +587,7 @@ constexpr Tables TablesFor(UndocumentedOpcodes choice) {
         if (!Serves(row, choice)) continue;
         tables.handlers[row.opcode] = row.handler;
         tables.cycles[row.opcode] = row.cycles;
+        tables.descriptions[row.opcode] = row.description;
     }
     return tables;
 }
@@ -567,16 +618,50 @@ UndocumentedOpcodes choice = UndocumentedOpcodes::Stop;
 
 std::array<OpcodeHandler, 256> OpcodeHandlerTable = cpu::kStopTables.handlers;
 std::array<uint8_t, 256> BaseCycleTable = cpu::kStopTables.cycles;
+std::array<OpcodeDescription, 256> OpcodeDescriptions = cpu::kStopTables.descriptions;
 
 void SetUndocumentedOpcodes(UndocumentedOpcodes choice) {
     const cpu::Tables& tables =
         choice == UndocumentedOpcodes::Run ? cpu::kRunTables : cpu::kStopTables;
     OpcodeHandlerTable = tables.handlers;
     BaseCycleTable = tables.cycles;
+    OpcodeDescriptions = tables.descriptions;
     cpu::choice = choice;
 }
 
 UndocumentedOpcodes UndocumentedOpcodeChoice() { return cpu::choice; }
+
+unsigned OperandAddress(const uint8_t* constSpace, unsigned a) {
+    // The direct path only reads the array.
+    uint8_t* const space = const_cast<uint8_t*>(constSpace);
+    using cpu::Access;
+    using cpu::EffectiveAddress;
+    using cpu::Mode;
+    using cpu::Path;
+    a &= kAddressMask;
+    // Path::Direct reads pointers from the array, and Access::Store charges no cycle.
+    switch (OpcodeDescriptions[space[a]].mode) {
+        case Mode::ZeroPage:
+            return EffectiveAddress<Mode::ZeroPage, Path::Direct, Access::Store>(space, a);
+        case Mode::ZeroPageX:
+            return EffectiveAddress<Mode::ZeroPageX, Path::Direct, Access::Store>(space, a);
+        case Mode::ZeroPageY:
+            return EffectiveAddress<Mode::ZeroPageY, Path::Direct, Access::Store>(space, a);
+        case Mode::Absolute:
+            return EffectiveAddress<Mode::Absolute, Path::Direct, Access::Store>(space, a);
+        case Mode::AbsoluteX:
+            return EffectiveAddress<Mode::AbsoluteX, Path::Direct, Access::Store>(space, a);
+        case Mode::AbsoluteY:
+            return EffectiveAddress<Mode::AbsoluteY, Path::Direct, Access::Store>(space, a);
+        case Mode::IndexedIndirect:
+            return EffectiveAddress<Mode::IndexedIndirect, Path::Direct, Access::Store>(space, a);
+        case Mode::IndirectIndexed:
+            return EffectiveAddress<Mode::IndirectIndexed, Path::Direct, Access::Store>(space, a);
+        case Mode::Indirect:
+            return EffectiveAddress<Mode::Indirect, Path::Direct, Access::Store>(space, a);
+        default: return 0;
+    }
+}
 
 void PowerOnCpu() {
     Cpu = CpuRegisters{};

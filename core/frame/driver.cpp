@@ -30,14 +30,18 @@ int32_t NextInstructionPixel = 0;
 bool WsyncHalt = false;
 int32_t BeamPixel = 0;
 int32_t PixelsDrawn = 0;
+uint64_t FrameNumber = 0;
+PausedFrame Paused;
+DriverLineState DriverLine;
+ProbeRecord ProbeCapture;
 
 namespace {
 
 // The line being drawn: its address space, and the probe's pixel in it while the probe waits
 // there (kNoProbePixel otherwise).
 constexpr int32_t kNoProbePixel = kVisiblePixels;
-uint8_t* lineSpace = nullptr;
-int32_t probePixel = kNoProbePixel;
+uint8_t*& lineSpace = DriverLine.space;
+int32_t& probePixel = DriverLine.probePixel;
 
 // The pixels from PixelsDrawn up to `end` (at most 160), the probe served on the way: its pixel's
 // mask is complete once the span that holds it is drawn, and page zero is as it stood there.
@@ -48,6 +52,11 @@ void DrawUpTo(int32_t end) {
         Probe.capturedObjects = Line.objectMask[static_cast<std::size_t>(pixel)] & 0x3F;
         Probe.probeColumn = kProbeDisarmed;
         std::memcpy(PageZeroMirror, lineSpace, sizeof PageZeroMirror);
+        ProbeCapture.writers = TiaWriters;
+        ProbeCapture.tia = Tia;
+        ProbeCapture.copies = Copies;
+        ProbeCapture.frame = FrameNumber;
+        ProbeCapture.vblankOn = VblankOn;
         probePixel = kNoProbePixel;
         PixelsDrawn = pixel + 1;
     }
@@ -71,47 +80,119 @@ void FinishVisiblePart(int32_t end) {
     BeamPixel = kBeamInBlank;
 }
 
-}  // namespace
+// The two kinds of frame: without a listener, where everything below compiles to the plain
+// driver, and with one, which is told of every instruction and may pause the frame.
+struct NoListener {
+    static constexpr bool kMayPause = false;
+    void Starting() {}
+    void Before(const uint8_t*) {}
+    bool After(const uint8_t*, int32_t, RunStatus) { return false; }
+};
 
-RunStatus RunHorizontalBlank(uint8_t* space) {
+struct Listening {
+    static constexpr bool kMayPause = true;
+    FrameListener& listener;
+    void Starting() { listener.FrameStarting(); }
+    void Before(const uint8_t* space) { listener.BeforeInstruction(space); }
+    bool After(const uint8_t* space, int32_t pixel, RunStatus status) {
+        return listener.AfterInstruction(space, pixel, status);
+    }
+};
+
+constexpr int32_t kBlankPixel = -1;
+
+// Executes the instruction at PC and counts its cycles off the timer; `pause` says whether the
+// listener wants the frame paused after it.
+template <class L>
+inline RunStatus Execute(uint8_t* space, L& listener, int32_t pixel, bool& pause) {
+    listener.Before(space);
+    const RunStatus status = ExecuteInstruction(space);
+    AdvanceTimer(space, static_cast<uint8_t>(InstructionCycles));
+    pause = listener.After(space, pixel, status);
+    return status;
+}
+
+// What the blank returns when it is over and the visible part comes next: 0, or StatusPaused
+// when the listener asked for a pause after the last instruction.
+template <class L>
+inline RunStatus BlankOver(bool pause) {
+    if constexpr (L::kMayPause) {
+        if (pause) {
+            Paused.point = PausePoint::BeforeVisiblePart;
+            return StatusPaused;
+        }
+    }
+    return 0;
+}
+
+// The line and the frame, in two instantiations each. With a listener, a frame can pause after
+// any instruction and continue from there: Paused says where.
+template <class L>
+RunStatus RunHorizontalBlankWith(uint8_t* space, L& listener) {
     BeamPixel = kBeamInBlank;
+    int32_t executed = 0;
+    if constexpr (L::kMayPause) {
+        if (Paused.point == PausePoint::InBlank) executed = Paused.blankInstructions;
+        Paused = PausedFrame{};
+    }
     RunStatus status = 0;
-    for (int executed = 1;; ++executed) {
-        status = Execute(space);
+    bool pause = false;
+    for (;;) {
+        status = Execute(space, listener, kBlankPixel, pause);
+        ++executed;
         if (status & kCpuHaltingStatus) break;
         // Unsigned, so that a count left negative by RSYNC ends the blank too, with a pixel
         // below 0 at which nothing runs.
         const int32_t e = PredictedEnd(space);
         if (static_cast<uint32_t>(e) >= static_cast<uint32_t>(kFirstVisibleCycle)) {
             NextInstructionPixel = PixelOfCycle(e);
-            return 0;
+            return BlankOver<L>(pause);
         }
         if (executed == kMostBlankInstructions) {
             NextInstructionPixel = -1;
-            return 0;
+            return BlankOver<L>(pause);
+        }
+        if constexpr (L::kMayPause) {
+            if (pause) {
+                Paused = {PausePoint::InBlank, executed, -1};
+                return StatusPaused;
+            }
         }
     }
     if (status & StatusWsync) HaltUntilLineEnd();
+    if (!(status & kFrameEndingStatus)) {
+        if (const RunStatus paused = BlankOver<L>(pause)) return paused;
+    }
     return status;
 }
 
-RunStatus RunScanLine(uint8_t* space) {
-    WsyncHalt = false;
-    const RunStatus blankStatus = RunHorizontalBlank(space);
-    if (blankStatus & kFrameEndingStatus) return blankStatus;
-
-    StartVisiblePart(space);
+template <class L>
+RunStatus RunScanLineWith(uint8_t* space, L& listener) {
+    PausePoint resume = PausePoint::None;
+    if constexpr (L::kMayPause) resume = Paused.point;
+    int32_t served = -1;
+    if (resume == PausePoint::None || resume == PausePoint::InBlank) {
+        if (resume == PausePoint::None) WsyncHalt = false;
+        const RunStatus blankStatus = RunHorizontalBlankWith(space, listener);
+        if (blankStatus & (kFrameEndingStatus | StatusPaused)) return blankStatus;
+    }
+    if (resume == PausePoint::InVisiblePart) {
+        served = Paused.served;
+    } else {
+        StartVisiblePart(space);
+    }
+    if constexpr (L::kMayPause) Paused = PausedFrame{};
     // The instructions run at rising pixels; a prediction at or before the pixel just served
     // (after RSYNC, or for an opcode of 0 table cycles) is not reached in this line. A WSYNC
     // halt leaves NextInstructionPixel at -1.
-    for (int32_t served = -1;
-         NextInstructionPixel > served && NextInstructionPixel < kVisiblePixels;) {
+    while (NextInstructionPixel > served && NextInstructionPixel < kVisiblePixels) {
         const int32_t pixel = NextInstructionPixel;
         // The probe's pixel lies before this instruction: its snapshot is taken now, with page
         // zero as the instructions before it left it.
         if (probePixel < pixel) DrawUpTo(probePixel + 1);
         BeamPixel = pixel;
-        const RunStatus status = Execute(space);
+        bool pause = false;
+        const RunStatus status = Execute(space, listener, pixel, pause);
         if (status & kFrameEndingStatus) {
             // The line is abandoned here, drawn up to the pixel before this instruction.
             FinishVisiblePart(pixel);
@@ -123,14 +204,54 @@ RunStatus RunScanLine(uint8_t* space) {
             NextInstructionPixel = PixelOfCycle(PredictedEnd(space));
         }
         served = pixel;
+        if constexpr (L::kMayPause) {
+            if (pause) {
+                Paused = {PausePoint::InVisiblePart, 0, served};
+                return StatusPaused;
+            }
+        }
     }
     FinishVisiblePart(kVisiblePixels);
     DrawPastEdge(space);
     return WsyncHalt ? StatusWsync : 0;
 }
 
+// A frame with a listener, which continues a paused frame where it stopped.
+RunStatus RunListenedFrame(uint8_t* space, uint8_t* const* rows, Listening& listener) {
+    using L = Listening;
+    const bool continuing = Paused.point != PausePoint::None;
+    if (!continuing) {
+        listener.Starting();
+        BeginFrame(space);
+    }
+    for (;;) {
+        const RunStatus status = RunScanLineWith(space, listener);
+        // The line is abandoned: its row keeps what it held, and the count what it reached.
+        if (status & kFrameEndingStatus) return status;
+        if (status & StatusPaused) return StatusPaused;
+        if (FinishLine(space, rows)) return 0;
+    }
+}
+
+}  // namespace
+
+RunStatus RunHorizontalBlank(uint8_t* space) {
+    NoListener none;
+    return RunHorizontalBlankWith(space, none);
+}
+
+RunStatus RunScanLine(uint8_t* space) {
+    NoListener none;
+    return RunScanLineWith(space, none);
+}
+
 RunStatus RunFrame(uint8_t* space, uint8_t* const* rows) {
     return RunFrameOfLines<&RunScanLine>(space, rows);
+}
+
+RunStatus RunFrame(uint8_t* space, uint8_t* const* rows, FrameListener& listener) {
+    Listening listening{listener};
+    return RunListenedFrame(space, rows, listening);
 }
 
 void DrawUpToBeam() { DrawUpTo(BeamPixel); }
@@ -141,8 +262,10 @@ void PowerOnDriver() {
     WsyncHalt = false;
     BeamPixel = kBeamInBlank;
     PixelsDrawn = 0;
-    lineSpace = nullptr;
-    probePixel = kNoProbePixel;
+    FrameNumber = 0;
+    Paused = PausedFrame{};
+    DriverLine = DriverLineState{};
+    ProbeCapture = ProbeRecord{};
 }
 
 }  // namespace vexmor

@@ -18,11 +18,6 @@ namespace vexmor {
 inline constexpr int32_t kCyclesPerLine = 76;
 inline constexpr int32_t kFirstVisibleCycle = 23;  // an instruction ending here acts at pixel 0
 
-// A line whose instructions keep storing to RSYNC in the horizontal blank never reaches the
-// visible part. No real line runs more than a few dozen instructions before it, so one that
-// has run this many is ended there, its visible part drawn without an instruction.
-inline constexpr int kMostBlankInstructions = 1024;
-
 // After an RSYNC in the visible part that no WSYNC follows, the count falls by some 70 cycles
 // a line for as long as the program runs. Far below zero every count means the same (one
 // instruction a line, in the horizontal blank), so at each frame start a count beyond this
@@ -88,31 +83,43 @@ inline void WriteRow(uint8_t* row) {
     if (Line.hmoveBar) std::memcpy(row, kBlankRow.data(), kHmoveBarBytes);
 }
 
-// The frame: lines from 299 down, each produced by ScanLine (which returns as RunScanLine does),
-// until a line ends the frame or line 1 is done.
-template <RunStatus (*ScanLine)(uint8_t*)>
-RunStatus RunFrameOfLines(uint8_t* space, uint8_t* const* rows) {
+// A frame begins: counted, at line 299, the controller bytes copied into the address space.
+// A frame that a listener paused (frame.h) is given up.
+inline void BeginFrame(uint8_t* space) {
+    Paused.point = PausePoint::None;
+    ++FrameNumber;
     BeamLine = kFrameLines;
     space[kJoystickImage] = Controllers.joystick;
     space[kFireImage] = Controllers.fireButton;
     space[kSwitchesImage] = Controllers.consoleSwitches;
     KeepCountInRange();
+}
+
+// A finished line goes into its row and the beam to the next line; true when that was line 1,
+// the last of the frame.
+inline bool FinishLine(uint8_t* space, uint8_t* const* rows) {
+    WriteRow(rows[BeamLine]);
+    Line.hmoveBar = false;
+    // The timer sees all 76 cycles of a line, also those a WSYNC halt left unused.
+    if (WsyncHalt) {
+        AdvanceTimer(space, CyclesLeftInLine());
+        LineCycleCount = 0;
+    } else {
+        LineCycleCount -= kCyclesPerLine;
+    }
+    return --BeamLine == 0;
+}
+
+// The frame: lines from 299 down, each produced by ScanLine (which returns as RunScanLine does),
+// until a line ends the frame or line 1 is done.
+template <RunStatus (*ScanLine)(uint8_t*)>
+RunStatus RunFrameOfLines(uint8_t* space, uint8_t* const* rows) {
+    BeginFrame(space);
     for (;;) {
         const RunStatus status = ScanLine(space);
         // The line is abandoned: its row keeps what it held, and the count what it reached.
         if (status & kFrameEndingStatus) return status;
-
-        WriteRow(rows[BeamLine]);
-        Line.hmoveBar = false;
-
-        // The timer sees all 76 cycles of a line, also those a WSYNC halt left unused.
-        if (WsyncHalt) {
-            AdvanceTimer(space, CyclesLeftInLine());
-            LineCycleCount = 0;
-        } else {
-            LineCycleCount -= kCyclesPerLine;
-        }
-        if (--BeamLine == 0) return 0;
+        if (FinishLine(space, rows)) return 0;
     }
 }
 

@@ -56,9 +56,16 @@ inline void CatchUpWithBeam() {
 // The TIA write-register images 00h-2Ch and the three unused slots after them.
 inline constexpr unsigned kTiaImagesEnd = 0x30;
 
-// A store straight into the array, without a register handler.
+// Notes who wrote a TIA register (or its image) last: the TIA keeps the table (tia.h).
+void NoteTiaWrite(unsigned reg, uint8_t value);
+
+// A store straight into the array, without a register handler. One into a TIA register's image
+// changes what the drawing reads as a register write would.
 inline void StoreDirect(uint8_t* space, unsigned address, uint8_t value) {
-    if (address < kTiaImagesEnd) CatchUpWithBeam();
+    if (address < kTiaImagesEnd) {
+        CatchUpWithBeam();
+        if (address <= kLastTiaWriteRegister) NoteTiaWrite(address, value);
+    }
     space[address] = value;
 }
 
@@ -73,6 +80,20 @@ void CartridgeLoadHotSpot(uint8_t* space, unsigned address);
 void CartridgeStore(uint8_t* space, unsigned address, uint8_t value);
 void CartridgeStoreTo3F(uint8_t* space, uint8_t value);
 
+// ---- The last register access, for the instruction trace ----
+//
+// The bus notes the last load from and the last store to a TIA or RIOT register (the address as
+// the instruction gave it, 13 bits, and the byte), so a trace can say what an instruction read
+// or stored there. RAM and ROM accesses are not noted. A trace sets the address to
+// kNoRegisterAccess before an instruction and looks afterwards.
+struct RegisterAccess {
+    uint16_t address = 0;
+    uint8_t value = 0;
+};
+inline constexpr uint16_t kNoRegisterAccess = 0xFFFF;
+extern RegisterAccess LastRegisterRead;
+extern RegisterAccess LastRegisterWrite;
+
 // The page-zero step: an address in 00h-FFh is RAM with A7 set, else a TIA register.
 inline void BusWriteZeroPage(uint8_t* space, unsigned address, uint8_t value) {
     const unsigned a = address & 0xFF;
@@ -85,6 +106,7 @@ inline void BusWriteZeroPage(uint8_t* space, unsigned address, uint8_t value) {
         if (address == 0x3F) CartridgeStoreTo3F(space, value);
         return;
     }
+    LastRegisterWrite = {static_cast<uint16_t>(address & kAddressMask), value};
     TiaWrite[reg](space, reg, value);
 }
 
@@ -92,7 +114,9 @@ inline uint8_t BusReadZeroPage(uint8_t* space, unsigned address) {
     const unsigned a = address & 0xFF;
     if (a & 0x80) return space[a];
     const unsigned reg = 0x30 + (a & 0x0F);
-    return TiaRead[a & 0x0F](space, reg);
+    const uint8_t value = TiaRead[a & 0x0F](space, reg);
+    LastRegisterRead = {static_cast<uint16_t>(address & kAddressMask), value};
+    return value;
 }
 
 inline void BusWrite(uint8_t* space, unsigned address, uint8_t value) {
@@ -102,6 +126,7 @@ inline void BusWrite(uint8_t* space, unsigned address, uint8_t value) {
         return;
     }
     if ((a & 0x0280) == 0x0280) {
+        LastRegisterWrite = {static_cast<uint16_t>(a), value};
         RiotWrite[a & 0x1F](space, a & 0x1F, value);
         return;
     }
@@ -115,7 +140,11 @@ inline uint8_t BusRead(uint8_t* space, unsigned address) {
             CartridgeLoadHotSpot(space, a);
         return space[a];
     }
-    if ((a & 0x0280) == 0x0280) return RiotRead[a & 0x07](space, a & 0x07);
+    if ((a & 0x0280) == 0x0280) {
+        const uint8_t value = RiotRead[a & 0x07](space, a & 0x07);
+        LastRegisterRead = {static_cast<uint16_t>(a), value};
+        return value;
+    }
     return BusReadZeroPage(space, a);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/cpu/cpu.h"
 #include "core/frame/frame.h"
+#include "core/machine/bus.h"
 #include "core/riot/riot.h"
 #include "core/tia/tia.h"
 
@@ -17,6 +18,8 @@ bool VblankOn = false;
 ControllerInputs Controllers;
 BeamProbe Probe;
 uint8_t PageZeroMirror[256];
+RegisterAccess LastRegisterRead;
+RegisterAccess LastRegisterWrite;
 
 void PowerOnState() {
     std::fill(std::begin(AddressSpace), std::end(AddressSpace), uint8_t{0});
@@ -27,6 +30,8 @@ void PowerOnState() {
     Probe = BeamProbe{};
     std::fill(std::begin(PageZeroMirror), std::end(PageZeroMirror), uint8_t{0});
     PowerOnCartridge();
+    LastRegisterRead = RegisterAccess{};
+    LastRegisterWrite = RegisterAccess{};
     PowerOnCpu();
     PowerOnTia();
     PowerOnRiot();

@@ -116,7 +116,24 @@ struct CopySchedule {
 };
 extern CopySchedule Copies;
 
-// Puts the TIA state, the line buffers and the copy schedule back to program start.
+// Who wrote a TIA write register last: the address of the storing instruction, the byte, and
+// the line (BeamLine), the line cycle at which the instruction ended and the frame (FrameNumber)
+// of the store. The write handlers keep one for each register 00h-2Ch; a store that bypasses
+// the bus into a register's image counts as a write too.
+struct TiaWriteRecord {
+    uint16_t pc = 0;
+    uint8_t value = 0;
+    bool written = false;  // false: not written since power-on
+    int32_t line = 0;
+    int32_t cycle = 0;
+    uint64_t frame = 0;
+};
+inline constexpr unsigned kTiaWriteRegisters = 0x2D;
+using TiaWriteLog = std::array<TiaWriteRecord, kTiaWriteRegisters>;
+extern TiaWriteLog TiaWriters;
+
+// Puts the TIA state, the line buffers, the copy schedule and the write log back to program
+// start.
 void PowerOnTia();
 
 // The TIA's share of the machine's reset: no collision latched, score mode off, no line

@@ -4,8 +4,10 @@
 // does no decoding per pixel.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "core/machine/bus.h"
 #include "core/tia/tia.h"
 #include "core/tia/tia_internal.h"
@@ -13,6 +15,13 @@
 namespace vexmor {
 
 TiaState Tia;
+TiaWriteLog TiaWriters;
+
+void NoteTiaWrite(unsigned reg, uint8_t value) {
+    TiaWriters[reg] = {
+        Cpu.PC,     value, true, BeamLine, static_cast<int32_t>(LineCycleCount + InstructionCycles),
+        FrameNumber};
+}
 
 namespace {
 
@@ -182,9 +191,7 @@ void WriteCxclr(uint8_t* space, unsigned, uint8_t) {
     std::fill(space + CXM0P, space + CXPPMM + 1, uint8_t{0});
 }
 
-}  // namespace
-
-constexpr std::array<WriteHandler, kTiaWriteSlots> TiaWrite = [] {
+constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     std::array<WriteHandler, kTiaWriteSlots> t{};
     t.fill(&DoNothing);  // 2Dh-2Fh stay so
     t[VSYNC] = &WriteVsync;
@@ -235,10 +242,33 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> TiaWrite = [] {
     return t;
 }();
 
+// Every write is noted in the log before its register's handler runs.
+template <unsigned Reg>
+void Logged(uint8_t* space, unsigned reg, uint8_t value) {
+    NoteTiaWrite(Reg, value);
+    kRegisterHandlers[Reg](space, reg, value);
+}
+
+template <std::size_t... Reg>
+constexpr std::array<WriteHandler, kTiaWriteSlots> LoggedHandlers(std::index_sequence<Reg...>) {
+    return {&Logged<Reg>...};
+}
+
+}  // namespace
+
+constexpr std::array<WriteHandler, kTiaWriteSlots> TiaWrite = [] {
+    std::array<WriteHandler, kTiaWriteSlots> t =
+        LoggedHandlers(std::make_index_sequence<kTiaWriteRegisters>{});
+    for (unsigned reg = kTiaWriteRegisters; reg < kTiaWriteSlots; ++reg)
+        t[reg] = kRegisterHandlers[reg];
+    return t;
+}();
+
 void PowerOnTia() {
     Tia = TiaState{};
     Line = LineBuffers{};
     Copies = CopySchedule{};
+    TiaWriters = TiaWriteLog{};
 }
 
 void ResetTia() {

@@ -472,5 +472,52 @@ TEST_F(OpcodeMap, EveryMemoryOpcodeTakesItsPath) {
     EXPECT_EQ(checked, 100);
 }
 
+// The rows as the disassembler and the trace read them: the instruction and mode of every
+// opcode, what it does with its operand's byte, and the operand address it names, which must be
+// the one each mode reaches (as in EveryMemoryOpcodeUsesItsModeAndOperation).
+TEST_F(OpcodeMap, DescriptionsNameEachRowsInstructionModeAndAccess) {
+    const std::map<std::string_view, cpu::Mode> modes = {
+        {"imp", cpu::Mode::Implied},         {"acc", cpu::Mode::Accumulator},
+        {"imm", cpu::Mode::Immediate},       {"zp", cpu::Mode::ZeroPage},
+        {"zpx", cpu::Mode::ZeroPageX},       {"zpy", cpu::Mode::ZeroPageY},
+        {"abs", cpu::Mode::Absolute},        {"abx", cpu::Mode::AbsoluteX},
+        {"aby", cpu::Mode::AbsoluteY},       {"izx", cpu::Mode::IndexedIndirect},
+        {"izy", cpu::Mode::IndirectIndexed}, {"rel", cpu::Mode::Relative},
+        {"ind", cpu::Mode::Indirect},
+    };
+    const std::map<std::string_view, unsigned> address = {
+        {"zp", 0x90},  {"zpx", 0xD5}, {"zpy", 0x9A}, {"abs", 0x90},
+        {"abx", 0xD5}, {"aby", 0x9A}, {"izx", 0xB0}, {"izy", 0xCA},
+    };
+    for (unsigned op = 0; op < 256; ++op) {
+        SCOPED_TRACE(::testing::Message() << "opcode " << std::hex << op << " " << kMap[op]);
+        const OpcodeDescription& row = OpcodeDescriptions[op];
+        if (Undefined(op)) {
+            EXPECT_EQ(row.mnemonic, nullptr);
+            continue;
+        }
+        ASSERT_NE(row.mnemonic, nullptr);
+        EXPECT_EQ(std::string_view(row.mnemonic), Instruction(op));
+        EXPECT_EQ(row.mode, modes.at(Mode(op)));
+        EXPECT_EQ(row.cycles, kCycles[op]);
+        cpu::DataAccess access = cpu::DataAccess::None;
+        if (IsMemoryOpcode(op)) {
+            access = IsStore(Instruction(op))               ? cpu::DataAccess::Store
+                     : kRegisterForm.count(Instruction(op)) ? cpu::DataAccess::Modify
+                                                            : cpu::DataAccess::Read;
+            PowerOnState();
+            Poke(0x90, {0xC0, 0x00});
+            Poke(0xD5, {0xB0, 0x00});
+            Poke(0x1000, {static_cast<uint8_t>(op), 0x90, 0x00});
+            Cpu = CpuRegisters{.A = 0x35, .X = 0x45, .Y = 0x0A, .P = FlagC, .S = 0xFF};
+            const std::vector<uint8_t> before(std::begin(AddressSpace), std::end(AddressSpace));
+            EXPECT_EQ(OperandAddress(AddressSpace, 0x1000), address.at(Mode(op)));
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(AddressSpace)));
+            EXPECT_EQ(InstructionCycles, 0);
+        }
+        EXPECT_EQ(row.access, access);
+    }
+}
+
 }  // namespace
 }  // namespace vexmor::test

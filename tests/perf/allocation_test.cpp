@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "analysis/trace.h"
 #include "core/frame/frame.h"
 #include "tests/support/test_support.h"
 
@@ -57,6 +58,16 @@ TEST_F(AllocationTest, FramesAllocateNothing) {
 
         EXPECT_EQ(during, 0u);
         EXPECT_NE(Probe.capturedObjects, kNothingCaptured);  // the probe fired in these frames
+
+        // Traced, into a record made beforehand.
+        InstructionTrace trace;
+        Probe = BeamProbe{c.probeLine, 80, kNothingCaptured};
+        const uint64_t beforeTraced = allocations;
+        for (int frame = 0; frame < 30; ++frame)
+            RunFrame(AddressSpace, picture.rows.data(), trace);
+        EXPECT_EQ(allocations - beforeTraced, 0u);
+        EXPECT_FALSE(trace.Instructions().empty());
+        EXPECT_NE(Probe.capturedObjects, kNothingCaptured);
     }
 }
 

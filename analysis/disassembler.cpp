@@ -1,0 +1,153 @@
+#include "analysis/disassembler.h"
+
+#include <array>
+#include <cstdio>
+
+#include "analysis/dump.h"
+#include "core/cpu/cpu.h"
+#include "core/machine/bus.h"
+
+namespace vexmor {
+
+namespace {
+
+using cpu::DataAccess;
+using cpu::Mode;
+
+// The TIA's read registers 30h-3Fh by A3-A0.
+constexpr std::array<const char*, 16> kTiaReadNames = {
+    "CXM0P", "CXM1P", "CXP0FB", "CXP1FB", "CXM0FB", "CXM1FB", "CXBLPF", "CXPPMM",
+    "INPT0", "INPT1", "INPT2",  "INPT3",  "INPT4",  "INPT5",  nullptr,  nullptr,
+};
+// The RIOT by the slots the bus hands it: stores by A4-A0, loads by A2-A0.
+constexpr std::array<const char*, 8> kRiotLoadNames = {
+    "SWCHA", "SWACNT", "SWCHB", "SWBCNT", "INTIM", "TIMINT", "INTIM", "TIMINT",
+};
+constexpr std::array<const char*, 4> kRiotPortNames = {"SWCHA", "SWACNT", "SWCHB", "SWBCNT"};
+constexpr std::array<const char*, 4> kTimerNames = {"TIM1T", "TIM8T", "TIM64T", "T1024T"};
+
+// The places the bus decodes an address to (see bus.h).
+constexpr bool InCartridge(unsigned a) { return (a & 0x1000) != 0; }
+constexpr bool InRiot(unsigned a) { return !InCartridge(a) && (a & 0x0280) == 0x0280; }
+constexpr bool InTia(unsigned a) { return !InCartridge(a) && (a & 0x0080) == 0; }
+
+// The addresses at which the project's equates (asm/vcs.inc) put the registers; only an
+// operand at one of them is written by name, so that dasm reads it back as the same bytes.
+const char* CanonicalName(unsigned value, bool load) {
+    if (load) {
+        if (value >= 0x30 && value <= 0x3D) return kTiaReadNames[value - 0x30];
+        if (value >= 0x280 && value <= 0x285) return kRiotLoadNames[value - 0x280];
+        return nullptr;
+    }
+    if (value <= kLastTiaWriteRegister) return RegisterNames[value];
+    if (value >= 0x280 && value <= 0x283) return kRiotPortNames[value - 0x280];
+    if (value >= 0x294 && value <= 0x297) return kTimerNames[value - 0x294];
+    return nullptr;
+}
+
+std::string Hex(unsigned value, int digits, bool dollar) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%s%0*X", dollar ? "$" : "", digits, value);
+    return text;
+}
+
+// A code address: its label, or four hex digits.
+std::string CodeAddress(unsigned address, const Labels* symbols) {
+    if (symbols) {
+        if (const std::string* label = symbols->CodeLabel(address)) return *label;
+    }
+    return Hex(address & 0xFFFF, 4, false);
+}
+
+// How an operand uses its address: a register's name fits only where the instruction reaches
+// the register itself, not a pointer that lies at its address.
+enum class Use { Load, Store, Pointer };
+
+// A data address: a register's name, the program's name for it, or hex.
+std::string DataAddress(unsigned value, bool zeroPage, Use use, const Labels* symbols) {
+    if (use != Use::Pointer) {
+        if (const char* name = CanonicalName(value, use == Use::Load)) return name;
+    }
+    if (symbols) {
+        if (const std::string* name = symbols->NameOf(value)) return *name;
+    }
+    return Hex(value, zeroPage ? 2 : 4, true);
+}
+
+}  // namespace
+
+unsigned InstructionLength(uint8_t opcode) {
+    const OpcodeDescription& row = OpcodeDescriptions[opcode];
+    return row.mnemonic ? cpu::Length(row.mode) : 1;
+}
+
+std::string Disassemble(uint16_t pc, const uint8_t* bytes, const Labels* symbols) {
+    const OpcodeDescription& row = OpcodeDescriptions[bytes[0]];
+    if (!row.mnemonic) return ".byte " + Hex(bytes[0], 2, true);
+    std::string text = row.mnemonic;
+    const unsigned b1 = bytes[1];
+    const unsigned word = b1 | unsigned{bytes[2]} << 8;
+    const Use use = row.access == DataAccess::Read ? Use::Load : Use::Store;
+    const auto absolute = [&](const char* index) {
+        // dasm assembles an address below 100h as page zero unless told ".w".
+        if (word < 0x100) text += ".w";
+        text += ' ' + DataAddress(word, false, use, symbols) + index;
+    };
+    switch (row.mode) {
+        case Mode::Implied:
+        case Mode::Accumulator: break;
+        case Mode::Immediate: text += " #" + Hex(b1, 2, true); break;
+        case Mode::ZeroPage: text += ' ' + DataAddress(b1, true, use, symbols); break;
+        case Mode::ZeroPageX: text += ' ' + DataAddress(b1, true, use, symbols) + ",X"; break;
+        case Mode::ZeroPageY: text += ' ' + DataAddress(b1, true, use, symbols) + ",Y"; break;
+        case Mode::Absolute:
+            if (row.access == DataAccess::None) {  // JMP and JSR
+                text += ' ' + CodeAddress(word, symbols);
+            } else {
+                absolute("");
+            }
+            break;
+        case Mode::AbsoluteX: absolute(",X"); break;
+        case Mode::AbsoluteY: absolute(",Y"); break;
+        case Mode::IndexedIndirect:
+            text += " (" + DataAddress(b1, true, Use::Pointer, symbols) + ",X)";
+            break;
+        case Mode::IndirectIndexed:
+            text += " (" + DataAddress(b1, true, Use::Pointer, symbols) + "),Y";
+            break;
+        case Mode::Relative: {
+            const unsigned target = BranchTarget(pc & kAddressMask, bytes[1]);
+            text +=
+                ' ' + CodeAddress((pc & ~kAddressMask & 0xFFFF) | (target & kAddressMask), symbols);
+            break;
+        }
+        case Mode::Indirect:
+            text += " (" + DataAddress(word, false, Use::Pointer, symbols) + ')';
+            break;
+    }
+    return text;
+}
+
+const char* StoreRegisterName(unsigned address) {
+    const unsigned a = address & kAddressMask;
+    if (InRiot(a)) {
+        const unsigned slot = a & 0x1F;
+        // The ports repeat with A3 and A4, the timer with A4; 0Ch-0Fh and 1Ch-1Fh are nothing.
+        if (slot & 0x04) return (slot & 0x08) ? nullptr : kTimerNames[slot & 0x03];
+        return kRiotPortNames[slot & 0x03];
+    }
+    if (InTia(a)) {
+        const unsigned reg = a & 0x3F;
+        return reg <= kLastTiaWriteRegister ? RegisterNames[reg] : nullptr;
+    }
+    return nullptr;
+}
+
+const char* LoadRegisterName(unsigned address) {
+    const unsigned a = address & kAddressMask;
+    if (InRiot(a)) return kRiotLoadNames[a & 0x07];
+    if (InTia(a)) return kTiaReadNames[a & 0x0F];
+    return nullptr;
+}
+
+}  // namespace vexmor

@@ -1,0 +1,70 @@
+// The frame's instruction trace: every instruction a frame executes, in order, with where the
+// beam was, the registers it left and the register or RAM byte it stored or read.
+//
+// The trace is a FrameListener: RunFrame(space, rows, trace) records into it. The frame without
+// a trace is a separate instantiation of the driver and pays nothing for it; the bus's notes of
+// register accesses (bus.h) are the only help the trace needs from the plain frame.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/labels.h"
+#include "core/frame/frame.h"
+
+namespace vexmor {
+
+enum class TracedAccess : uint8_t {
+    None,
+    Store,  // a store to a TIA or RIOT register, to RAM or to a TIA register's image
+    Read,   // a load from a TIA read register (collision latch, input) or a RIOT register
+};
+
+struct TracedInstruction {
+    int32_t line = 0;    // BeamLine
+    int32_t cycle = 0;   // LineCycleCount when it ended
+    int32_t pixel = -1;  // the pixel of the line at which it acted; -1 in the horizontal blank
+    uint16_t pc = 0;     // its address as the 6507 held it
+    std::array<uint8_t, 3> bytes{};             // opcode and operand bytes; length from the opcode
+    uint8_t A = 0, X = 0, Y = 0, S = 0, P = 0;  // as it left them
+    TracedAccess access = TracedAccess::None;
+    uint16_t address = 0;  // of the access: 13 bits as the instruction formed it
+    uint8_t value = 0;     // the byte stored or read
+    RunStatus status = 0;  // its RunStatus: StatusWsync, StatusVsync, StatusBrk, StatusBadOpcode...
+};
+
+class InstructionTrace : public FrameListener {
+  public:
+    // Room for `capacity` instructions, taken now: recording never allocates. The default holds
+    // the largest frame the driver allows.
+    explicit InstructionTrace(std::size_t capacity = kMostFrameInstructions);
+
+    // The instructions of the last frame (or of the frame so far, while it is paused).
+    const std::vector<TracedInstruction>& Instructions() const { return entries_; }
+    // True when the frame executed more instructions than the capacity: recording stopped there.
+    bool Full() const { return full_; }
+    std::size_t Capacity() const { return capacity_; }
+
+    void FrameStarting() override;
+    void BeforeInstruction(const uint8_t* space) override;
+    bool AfterInstruction(const uint8_t* space, int32_t pixel, RunStatus status) override;
+
+  private:
+    std::vector<TracedInstruction> entries_;
+    std::size_t capacity_;
+    bool full_ = false;
+    TracedInstruction next_;
+    unsigned operandAddress_ = 0;
+};
+
+// The header line of the trace's text, and one instruction as a line of it: line, cycle, pixel
+// (or -), address, bytes, the instruction, A=xx X=xx Y=xx S=xx P=xx, and the store or read
+// (COLUBK<-2E, INTIM->2C, 0085<-01) if any, separated by spaces.
+std::string TraceHeader();
+std::string FormatTracedInstruction(const TracedInstruction& entry,
+                                    const Labels* symbols = nullptr);
+
+}  // namespace vexmor
