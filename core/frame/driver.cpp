@@ -218,7 +218,6 @@ RunStatus RunScanLineWith(uint8_t* space, L& listener) {
 
 // A frame with a listener, which continues a paused frame where it stopped.
 RunStatus RunListenedFrame(uint8_t* space, uint8_t* const* rows, Listening& listener) {
-    using L = Listening;
     const bool continuing = Paused.point != PausePoint::None;
     if (!continuing) {
         listener.Starting();
