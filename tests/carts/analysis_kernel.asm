@@ -33,6 +33,7 @@ Reset:
     REPEAT 16
     nop
     REPEND
+PlaceP0:
     sta RESP0               ; ends at cycle 35
     sta WSYNC
     REPEAT 20
@@ -50,6 +51,7 @@ Reset:
     REPEND
     sta RESBL               ; ends at cycle 47
     lda #$03
+SetNusiz0:
     sta NUSIZ0
     lda #$01
     sta VDELP0
