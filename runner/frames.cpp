@@ -26,7 +26,9 @@ FrameBitmap::FrameBitmap() {
 }
 
 RunStatus RunLoggedFrame(FrameBitmap& bitmap, FrameLog& log) {
-    const RunStatus status = RunFrame(AddressSpace, bitmap.rows.data());
+    const RunStatus status = log.listener
+                                 ? RunFrame(AddressSpace, bitmap.rows.data(), *log.listener)
+                                 : RunFrame(AddressSpace, bitmap.rows.data());
     log.statuses.push_back(status);
     log.lines.push_back(FrameLinesTaken());
     return status;

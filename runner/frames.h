@@ -33,6 +33,7 @@ struct FrameBitmap {
 struct FrameLog {
     std::vector<RunStatus> statuses;
     std::vector<int> lines;
+    FrameListener* listener = nullptr;  // set: told of every instruction (the --trace record)
 };
 
 // Runs one frame into the bitmap and logs it.

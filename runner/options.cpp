@@ -79,7 +79,7 @@ struct OptionRule {
     Problem (*apply)(std::string_view value, RunnerOptions& options);
 };
 
-constexpr std::array<OptionRule, 14> kOptionRules = {{
+constexpr std::array<OptionRule, 15> kOptionRules = {{
     {"--frames", true,
      [](std::string_view v, RunnerOptions& o) {
          return ParseDecimal(v, 1, kMaxRunnerFrames, "--frames", o.frames);
@@ -128,6 +128,11 @@ constexpr std::array<OptionRule, 14> kOptionRules = {{
     {"--junit", true,
      [](std::string_view v, RunnerOptions& o) -> Problem {
          o.junitPath = v;
+         return std::nullopt;
+     }},
+    {"--trace", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         o.tracePath = v;
          return std::nullopt;
      }},
     {"--symbols", true,
@@ -250,7 +255,12 @@ Options:
                                   objects (0 before any capture; bits 1
                                   playfield, 2 ball, 4 player 0, 8 missile 0,
                                   16 player 1, 32 missile 1), pageZero (the
-                                  snapshot, 512 hex digits)
+                                  snapshot, 512 hex digits), registers (each
+                                  register that decides a pixel: value and
+                                  the last store to it, pc, label, line,
+                                  cycle, framesAgo; pc null if never
+                                  written), explain (for each of the six
+                                  objects: drawn, visible, reason)
   --bench N      run N frames as fast as possible and print frames per second
                  (in place of --frames; not with --json)
   --script FILE  run the commands of FILE (in place of --frames and --probe);
@@ -277,7 +287,6 @@ Options:
                  Faulty lines are reported as FILE:LINE and nothing runs; each
                  expectation that fails prints "FILE:LINE: expected ..., got ..."
   --junit FILE   with --script, write the expectations as a JUnit XML report
-  --symbols FILE labels from a dasm symbol file (dasm -s), for expect cpu.pc
   --undocumented run the stable undocumented opcodes of the NMOS 6502 as the
                  chip does (default: stop on them as bad opcodes, as the window's
                  Machine menu does until "run" is chosen)
@@ -285,6 +294,13 @@ Options:
                  how the image shows in the cartridge area: auto (default:
                  from its size and content), 2K, 4K, F8, F8SC, E0, F6, F6SC,
                  F4, F4SC or 3F
+  --trace FILE   write the last frame's instructions to FILE, one a line after
+                 a header: line, cycle, pixel (- in the horizontal blank),
+                 address, bytes, the instruction, A= X= Y= S= P= as it left
+                 them, and the register or RAM byte it stored (COLUBK<-2E) or
+                 the register it read (INTIM->2C)
+  --symbols FILE labels from a dasm symbol file (dasm -s), for expect cpu.pc,
+                 the trace and the probe's registers
   -h, --help     print this text
 
 The dump comes before the JSON when both are asked for. A frame that ends on

@@ -43,6 +43,7 @@ struct RunnerOptions {
     std::string symbolsPath{};              // set: labels from a dasm symbol file
     bool undocumented = false;              // run the undocumented opcodes instead of stopping
     BankScheme bankScheme = BankScheme::Auto;
+    std::string tracePath{};  // set: the last frame's trace goes there
     bool operator==(const RunnerOptions&) const = default;
 };
 

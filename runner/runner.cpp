@@ -4,12 +4,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "analysis/dump.h"
+#include "analysis/explain.h"
+#include "analysis/labels.h"
+#include "analysis/provenance.h"
 #include "analysis/symbols.h"
+#include "analysis/trace.h"
 #include "core/cpu/cpu.h"
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
@@ -48,7 +56,80 @@ QJsonObject CartridgeJson() {
     return cartridge;
 }
 
-QJsonDocument StateJson(const FrameLog& log, bool probeCaptured) {
+QString TwoHexDigits(uint8_t value) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
+    return QString::fromLatin1(text);
+}
+
+QString FourHex(uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
+    return QString::fromLatin1(text);
+}
+
+// The probe's "registers": each register that decides what a pixel shows, with the last store
+// to it. A register that no instruction wrote has a null pc, line, cycle and framesAgo.
+QJsonArray ProbeRegistersJson(const Labels& labels) {
+    QJsonArray registers;
+    for (const RegisterProvenance& p : ProbedProvenance()) {
+        QJsonObject entry{{"register", QString::fromLatin1(p.name)},
+                          {"value", TwoHexDigits(p.value)}};
+        if (!p.written) {
+            entry["pc"] = QJsonValue::Null;
+            entry["line"] = QJsonValue::Null;
+            entry["cycle"] = QJsonValue::Null;
+            entry["framesAgo"] = QJsonValue::Null;
+        } else {
+            entry["pc"] = FourHex(p.pc);
+            if (const std::string* label = labels.CodeLabel(p.pc))
+                entry["label"] = QString::fromStdString(*label);
+            entry["line"] = static_cast<qint64>(p.line);
+            entry["cycle"] = static_cast<qint64>(p.cycle);
+            entry["framesAgo"] = static_cast<qint64>(p.framesAgo);
+        }
+        registers.append(entry);
+    }
+    return registers;
+}
+
+// The probe's "explain": the six objects in the check boxes' order, each drawn or not at the
+// probed pixel, visible or not, and why.
+QJsonArray ProbeExplainJson() {
+    QJsonArray objects;
+    for (const ObjectExplanation& e : ExplainProbedPixel()) {
+        objects.append(QJsonObject{{"object", QString::fromLatin1(e.object)},
+                                   {"drawn", e.drawn},
+                                   {"visible", e.visible},
+                                   {"reason", QString::fromStdString(e.reason)}});
+    }
+    return objects;
+}
+
+// The --trace file: a header, then one line per instruction of the last frame.
+bool WriteTrace(const InstructionTrace& trace, const Labels& labels, const std::string& path,
+                std::string& reason) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    file << TraceHeader() << '\n';
+    for (const TracedInstruction& entry : trace.Instructions())
+        file << FormatTracedInstruction(entry, &labels) << '\n';
+    if (trace.Full())
+        file << "(the trace stopped here: the frame ran more than " << trace.Capacity()
+             << " instructions)\n";
+    file.flush();
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+QJsonDocument StateJson(const FrameLog& log, bool probeArmed, bool probeCaptured,
+                        const Labels& labels) {
     QJsonArray frames;
     for (RunStatus status : log.statuses) frames.append(static_cast<qint64>(status));
     QJsonArray lines;
@@ -61,11 +142,15 @@ QJsonDocument StateJson(const FrameLog& log, bool probeCaptured) {
         {"interval", static_cast<qint64>(TimerInterval())},
         {"interruptFlag", AddressSpace[kInterruptFlag]},
     };
-    const QJsonObject probe{
+    QJsonObject probe{
         {"captured", probeCaptured},
         {"objects", Probe.capturedObjects},
         {"pageZero", HexBytes(PageZeroMirror, sizeof PageZeroMirror)},
     };
+    if (probeArmed) {
+        probe["registers"] = probeCaptured ? ProbeRegistersJson(labels) : QJsonArray{};
+        probe["explain"] = probeCaptured ? ProbeExplainJson() : QJsonArray{};
+    }
     const QJsonObject state{
         {"frames", frames},
         {"lines", lines},
@@ -107,6 +192,8 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
         }
     }
 
+    const Labels labels(symbols);
+
     PowerOnState();
     SetUndocumentedOpcodes(options.undocumented ? UndocumentedOpcodes::Run
                                                 : UndocumentedOpcodes::Stop);
@@ -127,6 +214,12 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     const uint32_t frameCount = options.benchFrames.value_or(options.frames);
     FrameBitmap bitmap;
     FrameLog log;
+    // Every frame is traced into the one record, which keeps the last.
+    std::unique_ptr<InstructionTrace> trace;
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<InstructionTrace>();
+        log.listener = trace.get();
+    }
     log.statuses.reserve(frameCount);
     log.lines.reserve(frameCount);
     std::optional<ScriptRun> scriptRun;
@@ -174,6 +267,14 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
             exitStatus = kExitFileError;
         }
     }
+    if (trace) {
+        std::string reason;
+        if (!WriteTrace(*trace, labels, options.tracePath, reason)) {
+            err << "vexmor-run: cannot write trace '" << options.tracePath << "': " << reason
+                << '\n';
+            exitStatus = kExitFileError;
+        }
+    }
     if (options.dump) {
         for (const std::string& line : DumpPageZero(PageZeroMirror)) out << line << '\n';
     }
@@ -181,7 +282,10 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
         // The probe fires once per arming and disarms itself; an unarmed probe never fires.
         const bool captured = scriptRun ? scriptRun->probeCaptured
                                         : options.probe && Probe.probeColumn == kProbeDisarmed;
-        out << StateJson(log, captured).toJson(QJsonDocument::Indented).toStdString();
+        const bool armed = options.probe.has_value() || scriptRun.has_value();
+        out << StateJson(log, armed, captured, labels)
+                   .toJson(QJsonDocument::Indented)
+                   .toStdString();
     }
     // Standard output on a full device takes the bytes and fails only when they go out.
     if (!out.flush()) {

@@ -1,0 +1,141 @@
+// vexmor-run's analysis outputs, run as a user runs them: the frame's instruction trace, labels
+// from a symbol file, and the probe's registers with the store that last wrote each.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTextStream>
+#include <string>
+#include <vector>
+
+#include "runner/options.h"
+#include "tests/support/test_support.h"
+
+namespace vexmor {
+namespace {
+
+constexpr const char* kCart = "analysis_kernel";
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunRunner(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(VEXMOR_RUN_EXECUTABLE), args);
+    Outcome outcome;
+    if (!process.waitForFinished(120'000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "vexmor-run did not finish";
+        return outcome;
+    }
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput().toStdString();
+    outcome.err = process.readAllStandardError().toStdString();
+    return outcome;
+}
+
+QString Cart() { return QString::fromStdString(test::CartridgePath(kCart)); }
+QString SymbolFile() {
+    QString path = Cart();
+    path.replace(QStringLiteral(".bin"), QStringLiteral(".sym"));
+    return path;
+}
+QString Output(const QString& name) {
+    QDir().mkpath(QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR));
+    return QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR) + "/" + name;
+}
+
+QStringList Lines(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd()) lines << in.readLine();
+    return lines;
+}
+
+TEST(RunnerAnalysis, OptionsTakeTheirFiles) {
+    const ParsedArguments parsed =
+        ParseArguments({"--trace", "t.txt", "--symbols=s.sym", "game.bin"});
+    ASSERT_EQ(parsed.outcome, ParseOutcome::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.tracePath, "t.txt");
+    EXPECT_EQ(parsed.options.symbolsPath, "s.sym");
+    EXPECT_EQ(ParseArguments({"--trace", "game.bin"}).outcome, ParseOutcome::Error);
+    EXPECT_EQ(ParseArguments({"game.bin", "--symbols"}).error, "--symbols needs a value");
+}
+
+TEST(RunnerAnalysis, TraceListsTheLastFramesInstructions) {
+    const QString path = Output(QStringLiteral("trace.txt"));
+    const Outcome run =
+        RunRunner({"--frames", "3", "--trace", path, "--symbols", SymbolFile(), Cart()});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const QStringList lines = Lines(path);
+    ASSERT_GT(lines.size(), 1000);
+    EXPECT_EQ(lines[0].split(' ', Qt::SkipEmptyParts),
+              QStringList({"line", "cycle", "pixel", "addr", "bytes", "instruction", "registers",
+                           "access"}));
+    int midLine = 0;
+    int polls = 0;
+    for (const QString& line : lines) {
+        const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
+        if (line.contains(QStringLiteral("STA COLUBK")) && columns[1] == QStringLiteral("50")) {
+            // The mid-line store: cycle 50, pixel 81, 85 09, its store at the end.
+            ++midLine;
+            EXPECT_EQ(columns[2], QStringLiteral("81"));
+            EXPECT_EQ(columns[4], QStringLiteral("85"));
+            EXPECT_EQ(columns[5], QStringLiteral("09"));
+            EXPECT_TRUE(line.endsWith(QStringLiteral("A=2E X=") + columns[9].mid(2) +
+                                      QStringLiteral(" Y=00 S=FF P=") + columns[12].mid(2) +
+                                      QStringLiteral(" COLUBK<-2E")))
+                << line.toStdString();
+        }
+        if (line.contains(QStringLiteral("LDA INTIM"))) {
+            ++polls;
+            EXPECT_TRUE(line.contains(QStringLiteral(" INTIM->"))) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(midLine, 64);
+    EXPECT_GT(polls, 10);
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("INC FrameCount")));
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("BNE Band1")));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("VSYNC<-02")));
+}
+
+TEST(RunnerAnalysis, AnUnreadableSymbolFileIsNamed) {
+    const Outcome run = RunRunner({"--symbols", Output(QStringLiteral("none.sym")), Cart()});
+    EXPECT_EQ(run.exitCode, kExitFileError);
+    EXPECT_NE(run.err.find("cannot read symbol file"), std::string::npos) << run.err;
+}
+
+TEST(RunnerAnalysis, ProbeJsonGivesEachRegistersLastWriter) {
+    // Pixel 100 of line 230 (picture row 69): after the mid-line store.
+    const Outcome run = RunRunner(
+        {"--frames", "4", "--probe", "200,69", "--symbols", SymbolFile(), "--json", Cart()});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const QJsonObject probe =
+        QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["probe"].toObject();
+    ASSERT_TRUE(probe["captured"].toBool());
+    const QJsonArray registers = probe["registers"].toArray();
+    ASSERT_EQ(registers.size(), 28);
+    QJsonObject colubk;
+    for (const QJsonValue& v : registers)
+        if (v.toObject()["register"].toString() == QStringLiteral("COLUBK")) colubk = v.toObject();
+    EXPECT_EQ(colubk["value"].toString(), QStringLiteral("2E"));
+    EXPECT_EQ(colubk["label"].toString(), QStringLiteral("MidLine"));
+    EXPECT_EQ(colubk["line"].toInt(), 230);
+    EXPECT_EQ(colubk["cycle"].toInt(), 50);
+    EXPECT_EQ(colubk["framesAgo"].toInt(), 0);
+    EXPECT_EQ(colubk["pc"].toString().size(), 4);
+}
+
+}  // namespace
+}  // namespace vexmor
