@@ -7,16 +7,21 @@
 //   sprites  two players with three copies each, VDELP0, missiles and the ball, and GRP and
 //            colour stores in the middle of every line
 //
-// Each reports frames per second and nanoseconds per emulated pixel (160 x 262 a frame). A
+// Each runs plainly and again with the instruction trace recording every instruction (traced/),
+// and reports frames per second and nanoseconds per emulated pixel (160 x 262 a frame). A
 // frame that is not 262 lines ended by VSYNC stops the benchmark with an error, so a broken
-// cartridge cannot pass for a fast one.
+// cartridge cannot pass for a fast one. SnapshotAndRestore times a machine snapshot taken and
+// put back.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/snapshot.h"
+#include "analysis/trace.h"
 #include "bench/bench_main.h"
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
@@ -40,7 +45,9 @@ struct Picture {
     }
 };
 
-void RunFrames(benchmark::State& state, const char* stem) {
+// With `trace`, every frame records its instructions into it (the trace-on frame); without, the
+// plain frame.
+void RunFramesOf(benchmark::State& state, const char* stem, InstructionTrace* trace) {
     const std::string path = std::string(VEXMOR_BENCH_CART_DIR) + "/" + stem + ".bin";
     PowerOnState();
     const CartridgeLoad load = LoadCartridgeImage(path);
@@ -55,7 +62,8 @@ void RunFrames(benchmark::State& state, const char* stem) {
 
     int64_t frames = 0;
     for (auto _ : state) {
-        const RunStatus status = RunFrame(AddressSpace, picture.rows.data());
+        const RunStatus status = trace ? RunFrame(AddressSpace, picture.rows.data(), *trace)
+                                       : RunFrame(AddressSpace, picture.rows.data());
         if (status != StatusVsync || BeamLine != kBeamLineAfterFrame) {
             state.SkipWithError("the frame was not 262 lines ended by VSYNC");
             break;
@@ -69,9 +77,39 @@ void RunFrames(benchmark::State& state, const char* stem) {
         count * kPixelsPerFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void RunFrames(benchmark::State& state, const char* stem) { RunFramesOf(state, stem, nullptr); }
+
+void RunTracedFrames(benchmark::State& state, const char* stem) {
+    InstructionTrace trace;
+    RunFramesOf(state, stem, &trace);
+}
+
+// A snapshot of the whole machine taken and put back, between two frames of bench_sprites.
+void SnapshotAndRestore(benchmark::State& state) {
+    PowerOnState();
+    const std::string path = std::string(VEXMOR_BENCH_CART_DIR) + "/bench_sprites.bin";
+    if (!LoadCartridgeImage(path).loaded) {
+        state.SkipWithError(path.c_str());
+        return;
+    }
+    ResetMachine(AddressSpace);
+    Picture picture;
+    for (int k = 0; k < 3; ++k) RunFrame(AddressSpace, picture.rows.data());
+    auto snapshot = std::make_unique<MachineSnapshot>();
+    for (auto _ : state) {
+        TakeSnapshot(*snapshot);
+        RestoreSnapshot(*snapshot);
+        benchmark::DoNotOptimize(AddressSpace[0x80]);
+    }
+}
+
 BENCHMARK_CAPTURE(RunFrames, kernel, "bench_kernel")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunFrames, cpu, "bench_cpu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunFrames, sprites, "bench_sprites")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunTracedFrames, kernel, "bench_kernel")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunTracedFrames, cpu, "bench_cpu")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunTracedFrames, sprites, "bench_sprites")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnapshotAndRestore)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace vexmor
