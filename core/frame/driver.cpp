@@ -56,7 +56,10 @@ void DrawUpTo(int32_t end) {
         ProbeCapture.tia = Tia;
         ProbeCapture.copies = Copies;
         ProbeCapture.frame = FrameNumber;
+        ProbeCapture.line = BeamLine;
+        ProbeCapture.column = pixel;
         ProbeCapture.vblankOn = VblankOn;
+        ProbeCapture.hmoveBar = Line.hmoveBar;
         probePixel = kNoProbePixel;
         PixelsDrawn = pixel + 1;
     }

@@ -101,7 +101,10 @@ struct ProbeRecord {
     TiaState tia{};
     CopySchedule copies{};
     uint64_t frame = 0;
+    int32_t line = 0;    // BeamLine
+    int32_t column = 0;  // the probed pixel
     bool vblankOn = false;
+    bool hmoveBar = false;  // the line's first 8 pixels blacked out by an HMOVE in its blank
 };
 extern ProbeRecord ProbeCapture;
 

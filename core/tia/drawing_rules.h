@@ -146,6 +146,22 @@ inline bool PlayfieldBlockOn(const uint8_t* groups, unsigned pixel) {
     return ((unsigned{groups[pixel >> 4]} >> ((pixel >> 2) & 3u)) & 1u) != 0;
 }
 
+// Which register bit turns on the block that holds `pixel`: PF0 D4-D7, PF1 D7-D0 and PF2 D0-D7
+// from the left edge to the middle, and the same again in the right half, or under CTRLPF D0 the
+// same mirrored. (The register writes build PlayfieldBlocks by this order; the explanations name
+// the bit by it.)
+struct PlayfieldBit {
+    TiaRegister reg;
+    unsigned bit;
+};
+inline PlayfieldBit PlayfieldBitAt(unsigned pixel, bool reflected) {
+    unsigned block = (pixel % 80) >> 2;  // 0-19 across a half
+    if (pixel >= 80 && reflected) block = 19 - block;
+    if (block < 4) return {PF0, 4 + block};
+    if (block < 12) return {PF1, 11 - block};
+    return {PF2, block - 12};
+}
+
 // The colour of a block that is on: COLUPF, or in score mode the colour of player 0 in the left
 // half (pixels 0-79) and of player 1 in the right. The ball keeps COLUPF.
 inline uint8_t PlayfieldColourAt(unsigned pixel) {

@@ -31,7 +31,7 @@ constexpr const char* kCart = "analysis_kernel";
         a.tia.delayedGrp0 != b.tia.delayedGrp0 || a.tia.PlayfieldBlocks != b.tia.PlayfieldBlocks)
         return ::testing::AssertionFailure() << "TIA differs";
     if (a.timer.count != b.timer.count || a.timer.prescaler != b.timer.prescaler ||
-        a.timer.step != b.timer.step || a.timer.wrapped != b.timer.wrapped)
+        a.timer.shift != b.timer.shift || a.timer.wrapped != b.timer.wrapped)
         return ::testing::AssertionFailure() << "timer differs";
     if (a.line.pixels != b.line.pixels) return ::testing::AssertionFailure() << "line differs";
     if (a.pageZeroMirror != b.pageZeroMirror || a.probe.capturedObjects != b.probe.capturedObjects)

@@ -135,6 +135,19 @@ TEST(RunnerAnalysis, ProbeJsonGivesEachRegistersLastWriter) {
     EXPECT_EQ(colubk["cycle"].toInt(), 50);
     EXPECT_EQ(colubk["framesAgo"].toInt(), 0);
     EXPECT_EQ(colubk["pc"].toString().size(), 4);
+
+    // Nothing but the background at pixel 100 of that line: six objects, none drawn.
+    const QJsonArray explain = probe["explain"].toArray();
+    ASSERT_EQ(explain.size(), 6);
+    const char* names[] = {"Playfield", "Ball", "Player 0", "Missile 0", "Player 1", "Missile 1"};
+    for (int k = 0; k < 6; ++k) {
+        const QJsonObject object = explain[k].toObject();
+        EXPECT_EQ(object["object"].toString(), QString::fromLatin1(names[k]));
+        EXPECT_FALSE(object["drawn"].toBool());
+        EXPECT_FALSE(object["visible"].toBool());
+        EXPECT_FALSE(object["reason"].toString().isEmpty());
+    }
+    EXPECT_EQ(explain[1].toObject()["reason"].toString(), QStringLiteral("ENABL is 0"));
 }
 
 }  // namespace

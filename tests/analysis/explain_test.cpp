@@ -1,0 +1,185 @@
+// Why an object is or is not drawn at the probed pixel: the reasons on a cartridge of our own
+// (copies under VDELP, a player the playfield covers, the enables, the blank), and on random
+// register settings, at every pixel, "drawn" against the objects the probe saw drawn.
+#include "analysis/explain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "core/frame/frame.h"
+#include "core/machine/bus.h"
+#include "core/tia/drawing_rules.h"
+#include "tests/support/test_support.h"
+
+namespace vexmor {
+namespace {
+
+constexpr const char* kCart = "analysis_kernel";
+
+enum Index { kPlayfield, kBall, kPlayer0, kMissile0, kPlayer1, kMissile1 };
+
+class ExplainTest : public test::MachineTest {
+  protected:
+    // Reset, two frames, then a third with the probe armed at line, column.
+    std::array<ObjectExplanation, 6> Probed(int32_t line, int32_t column) {
+        PowerOnState();
+        test::LoadAndReset(kCart);
+        for (int k = 0; k < 2; ++k) RunFrame(AddressSpace, frame_.rows.data());
+        Probe = BeamProbe{line, column, kNothingCaptured};
+        RunFrame(AddressSpace, frame_.rows.data());
+        EXPECT_EQ(Probe.probeColumn, kProbeDisarmed);
+        return ExplainProbedPixel();
+    }
+    test::FrameBuffer frame_;
+};
+
+TEST_F(ExplainTest, NamesTheObjectsInTheCheckBoxesOrder) {
+    const auto e = Probed(150, 100);
+    const char* names[] = {"Playfield", "Ball", "Player 0", "Missile 0", "Player 1", "Missile 1"};
+    for (unsigned k = 0; k < 6; ++k) EXPECT_STREQ(e[k].object, names[k]);
+}
+
+TEST_F(ExplainTest, CopiesUnderVerticalDelay) {
+    struct Case {
+        int32_t column;
+        bool drawn;
+        const char* reason;
+    };
+    // Player 0: three copies 16 apart from 42, showing the older GRP0 (F0h), not the 0Fh stored
+    // after it.
+    const Case cases[] = {
+        {42, true,
+         "drawn and visible: VDELP0 shows the older GRP0 (F0h): GRP0 bit 7 is 1 at this column "
+         "(copy 1 of 3, starting at pixel 42)"},
+        {46, false,
+         "VDELP0 shows the older GRP0 (F0h): GRP0 bit 3 is 0 at this column (copy 1 of 3, "
+         "starting at pixel 42)"},
+        {61, true,
+         "drawn and visible: VDELP0 shows the older GRP0 (F0h): GRP0 bit 4 is 1 at this column "
+         "(copy 2 of 3, starting at pixel 58)"},
+        {90, false, "no copy of player 0 reaches pixel 90 (copies at 42, 58, 74; NUSIZ0 = 03h)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const auto e = Probed(150, c.column);
+        EXPECT_EQ(e[kPlayer0].drawn, c.drawn);
+        EXPECT_EQ(e[kPlayer0].visible, c.drawn);
+        EXPECT_EQ(e[kPlayer0].reason, c.reason);
+    }
+}
+
+TEST_F(ExplainTest, ThePlayfieldCoversAPlayerWithPriority) {
+    // Player 1's D7 at pixel 66 lies under PF2 D4 (pixels 64-67), and CTRLPF D2 is set.
+    const auto e = Probed(150, 66);
+    EXPECT_TRUE(e[kPlayer1].drawn);
+    EXPECT_FALSE(e[kPlayer1].visible);
+    EXPECT_EQ(e[kPlayer1].reason,
+              "drawn but covered by the playfield (CTRLPF D2 gives it priority)");
+    EXPECT_TRUE(e[kPlayfield].drawn);
+    EXPECT_TRUE(e[kPlayfield].visible);
+    EXPECT_EQ(e[kPlayfield].reason, "drawn and visible: PF2 bit 4 is 1 for this block");
+    // Its D0 at pixel 73 is clear of the playfield.
+    const auto clear = Probed(150, 73);
+    EXPECT_TRUE(clear[kPlayer1].visible);
+    EXPECT_FALSE(clear[kPlayfield].drawn);
+}
+
+TEST_F(ExplainTest, EnablesPositionsAndTheBlank) {
+    const auto e = Probed(150, 100);
+    EXPECT_EQ(e[kPlayfield].reason, "PF1 bit 6 is 0 for this block");  // the right half repeats
+    EXPECT_EQ(e[kBall].reason, "ENABL is 0");
+    EXPECT_EQ(e[kMissile1].reason, "ENAM1 is 0");
+    EXPECT_EQ(e[kPlayer1].reason, "player 1 at pixels 66\u201373, not here");
+    // NUSIZ0 = 03h gives missile 0 three copies too.
+    EXPECT_EQ(e[kMissile0].reason,
+              "no copy of missile 0 reaches pixel 100 (copies at 119, 135, 151; NUSIZ0 = 03h)");
+    for (const ObjectExplanation& x : e) EXPECT_FALSE(x.drawn) << x.object;
+
+    const auto missile = Probed(150, 119);
+    EXPECT_TRUE(missile[kMissile0].visible);
+    EXPECT_EQ(missile[kMissile0].reason,
+              "drawn and visible: copy 1 of 3 of missile 0, at pixel 119");
+    // In the vertical blank the missile is drawn, but the line is not shown.
+    const auto blank = Probed(280, 119);
+    EXPECT_TRUE(blank[kMissile0].drawn);
+    EXPECT_FALSE(blank[kMissile0].visible);
+    EXPECT_EQ(blank[kMissile0].reason, "VBLANK was on for this line");
+}
+
+// The playfield bit that the explanation names is the one whose register write turns the block
+// on: every single bit of PF0-PF2, normal and reflected.
+TEST_F(ExplainTest, PlayfieldBitsAreTheOnesTheRegistersSet) {
+    for (const bool reflected : {false, true}) {
+        TiaWrite[CTRLPF](AddressSpace, CTRLPF, reflected ? 0x01 : 0x00);
+        for (const TiaRegister reg : {PF0, PF1, PF2}) {
+            for (unsigned bit = 0; bit < 8; ++bit) {
+                for (const TiaRegister r : {PF0, PF1, PF2}) TiaWrite[r](AddressSpace, r, 0);
+                TiaWrite[reg](AddressSpace, reg, static_cast<uint8_t>(1u << bit));
+                for (unsigned pixel = 0; pixel < 160; ++pixel) {
+                    const PlayfieldBit named = PlayfieldBitAt(pixel, reflected);
+                    const bool on = PlayfieldBlockOn(PlayfieldGroups(), pixel);
+                    ASSERT_EQ(on, named.reg == reg && named.bit == bit)
+                        << "pixel " << pixel << " reg " << +reg << " bit " << bit;
+                }
+            }
+        }
+    }
+}
+
+// Random settings of every register that decides what a pixel shows, held all frame by a
+// program that does nothing but WSYNC; at every pixel of a line, what the explanation calls
+// drawn is what the probe saw drawn.
+TEST_F(ExplainTest, DrawnAgreesWithTheProbeOnRandomFrames) {
+    std::mt19937 random(20261216u);
+    const auto byte = [&] { return static_cast<uint8_t>(random() & 0xFFu); };
+    for (int setting = 0; setting < 12; ++setting) {
+        SCOPED_TRACE(setting);
+        PowerOnState();
+        test::Poke(0x1000, {0x85, 0x02, 0x4C, 0x00, 0x10});  // STA WSYNC, JMP 1000
+        Cpu.PC = 0x1000;
+        std::vector<std::pair<TiaRegister, uint8_t>> writes = {
+            {NUSIZ0, byte()}, {NUSIZ1, byte()}, {REFP0, byte()},  {REFP1, byte()},
+            {GRP0, byte()},   {GRP1, byte()},   {GRP0, byte()},   {ENAM0, byte()},
+            {ENAM1, byte()},  {ENABL, byte()},  {VDELP0, byte()}, {VDELP1, byte()},
+            {VDELBL, byte()}, {RESMP0, byte()}, {RESMP1, byte()}, {CTRLPF, byte()},
+            {PF0, byte()},    {PF1, byte()},    {PF2, byte()},    {GRP1, byte()},
+        };
+        std::shuffle(writes.begin(), writes.end(), random);
+        for (const auto& [reg, value] : writes) TiaWrite[reg](AddressSpace, reg, value);
+        // Positions that keep every copy inside the line, so that nothing is carried over.
+        const auto place = [&](MovableObject object, int32_t extent) {
+            Tia.position[object] = static_cast<int32_t>(random() % unsigned(160 - extent + 1));
+        };
+        const auto extent = [&](CopiedObject copy, unsigned width) {
+            const CopyStarts plan = PlannedCopies(copy, 0);
+            return plan.start[plan.count - 1] + static_cast<int32_t>(width);
+        };
+        place(Player0, extent(CopyPlayer0, 8 * Tia.player0BitWidth));
+        place(Missile0, extent(CopyMissile0, Tia.missile0Width));
+        place(Player1, extent(CopyPlayer1, 8 * Tia.player1BitWidth));
+        place(Missile1, extent(CopyMissile1, Tia.missile1Width));
+        place(Ball, Tia.ballWidth);
+
+        for (int32_t column = 0; column < 160; ++column) {
+            Probe = BeamProbe{200, column, kNothingCaptured};
+            RunFrame(AddressSpace, frame_.rows.data());
+            ASSERT_NE(Probe.capturedObjects, kNothingCaptured);
+            const auto e = ExplainProbedPixel();
+            unsigned drawn = 0;
+            for (unsigned k = 0; k < 6; ++k) drawn |= e[k].drawn ? 1u << k : 0u;
+            ASSERT_EQ(drawn, Probe.capturedObjects) << "column " << column;
+            // Exactly the objects whose colour the pixel shows are visible, and one at least
+            // when anything is drawn.
+            const bool anyVisible = std::any_of(
+                e.begin(), e.end(), [](const ObjectExplanation& x) { return x.visible; });
+            EXPECT_EQ(anyVisible, drawn != 0) << "column " << column;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vexmor
