@@ -113,7 +113,7 @@ TEST(RunnerAnalysis, TraceListsTheLastFramesInstructions) {
 TEST(RunnerAnalysis, AnUnreadableSymbolFileIsNamed) {
     const Outcome run = RunRunner({"--symbols", Output(QStringLiteral("none.sym")), Cart()});
     EXPECT_EQ(run.exitCode, kExitFileError);
-    EXPECT_NE(run.err.find("cannot read symbol file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot read symbols"), std::string::npos) << run.err;
 }
 
 TEST(RunnerAnalysis, ProbeJsonGivesEachRegistersLastWriter) {
