@@ -31,6 +31,9 @@ void TakeSnapshot(MachineSnapshot& s) {
     s.paused = Paused;
     s.driverLine = DriverLine;
     s.probeCapture = ProbeCapture;
+    s.cartridge = Cartridge;
+    s.cartridgeHotSpotStart = CartridgeHotSpotStart;
+    s.undocumented = UndocumentedOpcodeChoice();
 }
 
 void RestoreSnapshot(const MachineSnapshot& s) {
@@ -59,6 +62,9 @@ void RestoreSnapshot(const MachineSnapshot& s) {
     Paused = s.paused;
     DriverLine = s.driverLine;
     ProbeCapture = s.probeCapture;
+    Cartridge = s.cartridge;
+    CartridgeHotSpotStart = s.cartridgeHotSpotStart;
+    if (UndocumentedOpcodeChoice() != s.undocumented) SetUndocumentedOpcodes(s.undocumented);
 }
 
 namespace {

@@ -44,6 +44,9 @@ struct MachineSnapshot {
     PausedFrame paused;
     DriverLineState driverLine;
     ProbeRecord probeCapture;
+    CartridgeSlot cartridge;  // the bank it shows; the image itself does not change
+    unsigned cartridgeHotSpotStart = kAddressSpaceSize;
+    UndocumentedOpcodes undocumented = UndocumentedOpcodes::Stop;
 };
 
 // Copies the machine into `into`, and back.
