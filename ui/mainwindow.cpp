@@ -65,10 +65,14 @@ void PowerOnFrontEnd() {
     mouseY = 0;
 }
 
-QString WindowTitle(const QString& cartridgeFileName) {
+QString WindowTitle(const QString& cartridgeFileName, BankScheme scheme) {
     const QString name = QStringLiteral("Vexmor Game Analyzer");
     if (cartridgeFileName.isEmpty()) return name;
-    return QStringLiteral("%1 - %2").arg(name, QFileInfo(cartridgeFileName).fileName());
+    QString title = QStringLiteral("%1 - %2").arg(name, QFileInfo(cartridgeFileName).fileName());
+    // A bank-switched image is named with the scheme it runs under.
+    if (scheme != BankScheme::TwoK && scheme != BankScheme::FourK)
+        title += QStringLiteral(" (%1)").arg(QString::fromLatin1(BankSchemeName(scheme)));
+    return title;
 }
 
 QString FindExamplesFolder(const QString& programFolder) {
@@ -465,7 +469,7 @@ bool TForm1::LoadCartridge(const QString& fileName) {
     frameCounter = 0;
     Button3->setEnabled(false);
     cartridgeFileName = QFileInfo(fileName).absoluteFilePath();
-    setWindowTitle(WindowTitle(cartridgeFileName));
+    setWindowTitle(WindowTitle(cartridgeFileName, Cartridge.scheme));
     Reload1->setEnabled(true);
     RememberCartridge(cartridgeFileName);
     ClearViews();

@@ -54,8 +54,9 @@ void PowerOnFrontEnd();
 
 inline constexpr int kRecentCartridges = 5;
 
-// The window's title: the program's name, and the loaded file's name once there is one.
-QString WindowTitle(const QString& cartridgeFileName);
+// The window's title: the program's name, and the loaded file's name once there is one, with
+// the bank scheme it runs under when it switches banks.
+QString WindowTitle(const QString& cartridgeFileName, BankScheme scheme);
 
 // The folder of the demo cartridges that come with the program in `programFolder`: beside an
 // installed program (share/vexmor/examples) or a built one (examples/ of the build). Empty when

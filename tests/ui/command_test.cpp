@@ -54,8 +54,6 @@ class CommandTest : public QObject {
     }
 
     // The Machine menu: undocumented opcodes at once, the bank scheme at the next load, both
-    // remembered by the next window.
-    // The Machine menu: undocumented opcodes at once, the bank scheme at the next load, both
     // remembered by the next window (each fixture keeps its settings in a folder of its own).
     void machineChoicesTakeEffectAndAreRemembered() {
         QVERIFY(MachineChoice(Form().Undocumented1, "stop")->isChecked());
@@ -71,11 +69,13 @@ class CommandTest : public QObject {
         QCOMPARE(AddressSpace[0x80], uint8_t{2});
 
         window_->Load("bank_f8");
+        QCOMPARE(Form().windowTitle(), QStringLiteral("Vexmor Game Analyzer - bank_f8.bin (F8)"));
         emit Form().Machine1->aboutToShow();
         QCOMPARE(Form().BankScheme1->actions().first()->text(), QStringLiteral("auto (F8)"));
         MachineChoice(Form().BankScheme1, "3F")->trigger();
         window_->Load("bank_f8");
         QCOMPARE(Cartridge.scheme, BankScheme::ThreeF);
+        QCOMPARE(Form().windowTitle(), QStringLiteral("Vexmor Game Analyzer - bank_f8.bin (3F)"));
 
         SetUndocumentedOpcodes(UndocumentedOpcodes::Stop);
         TForm1 next;
