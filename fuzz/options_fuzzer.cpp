@@ -51,6 +51,7 @@ std::vector<std::string> Written(const RunnerOptions& options) {
     if (options.json) args.emplace_back("--json");
     if (!options.junitPath.empty()) args.push_back("--junit=" + options.junitPath);
     if (!options.symbolsPath.empty()) args.push_back("--symbols=" + options.symbolsPath);
+    if (!options.tracePath.empty()) args.push_back("--trace=" + options.tracePath);
     if (options.undocumented) args.emplace_back("--undocumented");
     args.push_back(std::string("--bank-scheme=") + BankSchemeName(options.bankScheme));
     args.emplace_back("--");
