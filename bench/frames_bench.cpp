@@ -14,17 +14,16 @@
 // put back.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "analysis/snapshot.h"
 #include "analysis/trace.h"
 #include "bench/bench_main.h"
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
+#include "frontend/picture.h"
 
 namespace vexmor {
 namespace {
@@ -34,16 +33,6 @@ constexpr double kPixelsPerFrame = 160.0 * kLinesPerFrame;
 // A frame of 262 lines that VSYNC ends right after a WSYNC leaves the beam here: rows 299 down
 // to 38 were written.
 constexpr int32_t kBeamLineAfterFrame = kFrameLines - kLinesPerFrame;
-
-// The picture as the window keeps it: 300 rows of 320 palette indices, the row table bottom-up.
-struct Picture {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(kPictureWidth * kPictureHeight);
-    std::array<uint8_t*, kPictureHeight> rows{};
-    Picture() {
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            rows[r] = &pixels[(rows.size() - 1 - r) * kPictureWidth];
-    }
-};
 
 // With `trace`, every frame records its instructions into it (the trace-on frame); without, the
 // plain frame.

@@ -1,6 +1,5 @@
 #include "frontend/pacing.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace vexmor {
@@ -27,12 +26,6 @@ std::chrono::nanoseconds SleepBeforePolling(double ticks, double ticksPerSecond)
 
 std::string FrameRateText(double frameRate) {
     return "Frame Rate: " + std::to_string(static_cast<long long>(frameRate)) + " FPS";
-}
-
-std::string BadOpcodeText(uint16_t pc) {
-    char text[24];
-    std::snprintf(text, sizeof text, "Bad opcode @:%04X", static_cast<unsigned>(pc));
-    return text;
 }
 
 }  // namespace vexmor

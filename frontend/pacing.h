@@ -28,9 +28,6 @@ uint32_t TicksPerFrame(double ticksPerSecond, double frameRate);
 // "Frame Rate: 62 FPS": the rate truncated to an integer.
 std::string FrameRateText(double frameRate);
 
-// "Bad opcode @:1234": the address of the opcode as four upper-case hexadecimal digits.
-std::string BadOpcodeText(uint16_t pc);
-
 // Counts the ticks of one second of the seconds clock: waits for the clock to turn, reads the
 // counter, waits for the next turn and reads it again. Takes one to two seconds of the clock.
 template <typename SecondsClock, typename Counter>

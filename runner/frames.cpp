@@ -19,13 +19,7 @@ QString PathName(const std::string& path) {
 
 }  // namespace
 
-FrameBitmap::FrameBitmap() {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        rows[r] = &pixels[(rows.size() - 1 - r) * kPictureWidth];
-    }
-}
-
-RunStatus RunLoggedFrame(FrameBitmap& bitmap, FrameLog& log) {
+RunStatus RunLoggedFrame(Picture& bitmap, FrameLog& log) {
     const RunStatus status = log.listener
                                  ? RunFrame(AddressSpace, bitmap.rows.data(), *log.listener)
                                  : RunFrame(AddressSpace, bitmap.rows.data());
@@ -34,7 +28,7 @@ RunStatus RunLoggedFrame(FrameBitmap& bitmap, FrameLog& log) {
     return status;
 }
 
-bool WritePng(const FrameBitmap& bitmap, const std::string& path, std::string& reason) {
+bool WritePng(const Picture& bitmap, const std::string& path, std::string& reason) {
     QImage image(kPictureWidth, kPictureHeight, QImage::Format_Indexed8);
     if (image.isNull()) {
         reason = "out of memory";
@@ -47,7 +41,7 @@ bool WritePng(const FrameBitmap& bitmap, const std::string& path, std::string& r
     }
     image.setColorTable(colours);
     for (int y = 0; y < kPictureHeight; ++y) {
-        std::memcpy(image.scanLine(y), bitmap.PictureRow(y), kPictureWidth);
+        std::memcpy(image.scanLine(y), bitmap.Row(y), kPictureWidth);
     }
     QFile file(PathName(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -22,18 +22,15 @@
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
 #include "core/riot/riot.h"
+#include "frontend/messages.h"
 #include "frontend/palette.h"
+#include "frontend/probe_view.h"
 #include "runner/frames.h"
 #include "runner/script_run.h"
 
 namespace vexmor {
 
 namespace {
-
-void ArmProbe(const PicturePoint& point) {
-    Probe.probeLine = kPictureHeight - 1 - point.y;
-    Probe.probeColumn = point.x / 2;
-}
 
 QString HexBytes(const uint8_t* bytes, std::size_t count) {
     return QString::fromLatin1(
@@ -166,12 +163,6 @@ QJsonDocument StateJson(const FrameLog& log, bool probeArmed, bool probeCaptured
     return QJsonDocument(state);
 }
 
-std::string FourHexDigits(uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
-    return text;
-}
-
 }  // namespace
 
 int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
@@ -209,10 +200,10 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     if (options.joystick) Controllers.joystick = *options.joystick;
     if (options.switches) Controllers.consoleSwitches = *options.switches;
     if (options.fire) Controllers.fireButton = 0x00;
-    if (options.probe) ArmProbe(*options.probe);
+    if (options.probe) ArmProbe(Probe, options.probe->x, options.probe->y);
 
     const uint32_t frameCount = options.benchFrames.value_or(options.frames);
-    FrameBitmap bitmap;
+    Picture bitmap;
     FrameLog log;
     // Every frame is traced into the one record, which keeps the last.
     std::unique_ptr<InstructionTrace> trace;
@@ -237,7 +228,7 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     int exitStatus = kExitOk;
     std::string badOpcode;
     if (!log.statuses.empty() && log.statuses.back() == StatusBadOpcode) {
-        badOpcode = "Bad opcode @:" + FourHexDigits(Cpu.PC);
+        badOpcode = BadOpcodeText(Cpu.PC);
         err << badOpcode << '\n';
         exitStatus = kExitBadOpcode;
     } else if (scriptRun && scriptRun->Failures() > 0) {

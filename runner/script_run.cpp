@@ -57,8 +57,7 @@ struct ProbeResult {
 
 class ScriptRunner {
   public:
-    ScriptRunner(const std::string& scriptName, FrameBitmap& bitmap, FrameLog& log,
-                 std::ostream& err)
+    ScriptRunner(const std::string& scriptName, Picture& bitmap, FrameLog& log, std::ostream& err)
         : scriptName_(scriptName), bitmap_(bitmap), log_(log), err_(err) {}
 
     void Run(const ScriptCommand& command) {
@@ -77,7 +76,7 @@ class ScriptRunner {
                 // Armed for one frame only: what it saw, or that the frame never reached it.
                 const PicturePoint point = *probePoint_;
                 probe_ = ProbeResult{Probe.probeColumn == kProbeDisarmed, Probe.capturedObjects,
-                                     bitmap_.At(point.x, point.y)};
+                                     bitmap_.Row(point.y)[point.x]};
                 Probe.probeColumn = kProbeDisarmed;
                 probePoint_.reset();
             }
@@ -173,7 +172,7 @@ class ScriptRunner {
                     return number(probe_->objects, ObjectNames(probe_->objects));
                 }
                 return byte(probe_->colour);
-            case Subject::Pixel: return byte(bitmap_.At(expect.point.x, expect.point.y));
+            case Subject::Pixel: return byte(bitmap_.Row(expect.point.y)[expect.point.x]);
             case Subject::Picture: return ComparePicture(expect, held);
         }
         held = false;
@@ -202,7 +201,7 @@ class ScriptRunner {
     }
 
     const std::string& scriptName_;
-    FrameBitmap& bitmap_;
+    Picture& bitmap_;
     FrameLog& log_;
     std::ostream& err_;
     ScriptRun run_;
@@ -238,7 +237,7 @@ int ScriptRun::Failures() const {
                                           [](const ExpectResult& r) { return !r.held; }));
 }
 
-ScriptRun RunScript(const ParsedScript& script, const std::string& scriptName, FrameBitmap& bitmap,
+ScriptRun RunScript(const ParsedScript& script, const std::string& scriptName, Picture& bitmap,
                     FrameLog& log, std::ostream& err) {
     ScriptRunner runner(scriptName, bitmap, log, err);
     for (const ScriptCommand& command : script.commands) runner.Run(command);

@@ -39,7 +39,7 @@ struct ScriptRun {
 // after it run no more frames, but still write their pictures and check the state as the
 // bad opcode left it. Each failing expectation is printed on err as "FILE:LINE: expected
 // ..., got ...", FILE being scriptName.
-ScriptRun RunScript(const ParsedScript& script, const std::string& scriptName, FrameBitmap& bitmap,
+ScriptRun RunScript(const ParsedScript& script, const std::string& scriptName, Picture& bitmap,
                     FrameLog& log, std::ostream& err);
 
 // Writes the expectations as a JUnit XML report, one test case per expectation named by its

@@ -33,6 +33,7 @@
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
 #include "frontend/keyboard.h"
+#include "frontend/messages.h"
 #include "frontend/palette.h"
 #include "frontend/probe_view.h"
 #include "ui/about2.h"

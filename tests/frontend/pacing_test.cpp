@@ -154,13 +154,10 @@ TEST(PacingTest, SleepLeavesAMillisecondToPoll) {
     EXPECT_EQ(SleepBeforePolling(1e6, 0.0), std::chrono::nanoseconds(0));
 }
 
-TEST(PacingTest, Texts) {
+TEST(PacingTest, FrameRateText) {
     EXPECT_EQ(FrameRateText(60.0), "Frame Rate: 60 FPS");
     EXPECT_EQ(FrameRateText(62.0), "Frame Rate: 62 FPS");
     EXPECT_EQ(FrameRateText(151.9), "Frame Rate: 151 FPS");
-    EXPECT_EQ(BadOpcodeText(0x1234), "Bad opcode @:1234");
-    EXPECT_EQ(BadOpcodeText(0x00AB), "Bad opcode @:00AB");
-    EXPECT_EQ(BadOpcodeText(0xF234), "Bad opcode @:F234");
 }
 
 }  // namespace

@@ -36,11 +36,6 @@ void LoadAndReset(std::string_view stem) {
     ResetMachine(AddressSpace);
 }
 
-FrameBuffer::FrameBuffer() {
-    for (int r = 0; r < 300; ++r)
-        rows[static_cast<std::size_t>(r)] = &pixels[static_cast<std::size_t>((299 - r) * 320)];
-}
-
 std::string FrameBuffer::Save(std::string_view name) const {
     const std::filesystem::path dir(VEXMOR_TEST_OUTPUT_DIR);
     std::filesystem::create_directories(dir);

@@ -1,19 +1,18 @@
 // Helpers shared by the core's tests: a fixture that starts every test from the program-start
-// machine, the test cartridges assembled by the build with their symbol files, and a frame
-// buffer laid out as the window's picture.
+// machine, the test cartridges assembled by the build with their symbol files, and the window's
+// picture.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/machine/machine.h"
+#include "frontend/picture.h"
 
 namespace vexmor::test {
 
@@ -35,14 +34,8 @@ uint16_t Symbol(std::string_view stem, std::string_view label);
 // Loads a test cartridge and resets the machine, as the first Step after a load does.
 void LoadAndReset(std::string_view stem);
 
-// A 320 x 300 palette picture with the window's bottom-up row table: rows[r] is picture row
-// 299 - r, so rows[BeamLine] is where the driver writes line BeamLine.
-struct FrameBuffer {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(320 * 300, 0);
-    std::array<uint8_t*, 300> rows{};
-    FrameBuffer();
-    // Palette index of emulated pixel x (0-159) on picture row y (0-299).
-    uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * 320 + 2 * x)]; }
+// The window's picture, which a failing whole-frame test can save.
+struct FrameBuffer : Picture {
     // Saves the picture (as a grey-scale PGM of palette indices) under the test output folder
     // and returns its path, so a failing whole-frame test leaves something to look at.
     std::string Save(std::string_view name) const;
