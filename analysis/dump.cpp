@@ -2,22 +2,16 @@
 
 #include <cstdio>
 
-namespace vexmor {
+#include "core/tia/registers.h"
 
-const std::array<const char*, 0x34> RegisterNames = {
-    "VSYNC",  "VBLANK", "WSYNC",  "RSYNC",  "NUSIZ0", "NUSIZ1", "COLUP0", "COLUP1", "COLUPF",
-    "COLUBK", "CTRLPF", "REFP0",  "REFP1",  "PF0",    "PF1",    "PF2",    "RESP0",  "RESP1",
-    "RESM0",  "RESM1",  "RESBL",  "AUDC0",  "AUDC1",  "AUDF0",  "AUDF1",  "AUDV0",  "AUDV1",
-    "GRP0",   "GRP1",   "ENAM0",  "ENAM1",  "ENABL",  "HMP0",   "HMP1",   "HMM0",   "HMM1",
-    "HMBL",   "VDELP0", "VDELP1", "VDELBL", "RESMP0", "RESMP1", "HMOVE",  "HMCLR",  "CXCLR",
-    "",       "",       "",       "CXM0P",  "CXM1P",  "CXP0FB", "CXP1FB",
-};
+namespace vexmor {
 
 namespace {
 
-std::string RegisterLine(unsigned index, uint8_t value) {
+std::string RegisterLine(const TiaRegisterName& reg, const uint8_t* pageZero) {
     char line[32];
-    std::snprintf(line, sizeof line, "%02X %-8s %02Xh  ", index, RegisterNames[index], value);
+    std::snprintf(line, sizeof line, "%02X %-8s %02Xh  ", static_cast<unsigned>(reg.address),
+                  reg.name, pageZero[reg.address]);
     return line;
 }
 
@@ -26,9 +20,12 @@ std::string RegisterLine(unsigned index, uint8_t value) {
 std::vector<std::string> DumpPageZero(const uint8_t* pageZero) {
     std::vector<std::string> lines;
     lines.reserve(83);
-    for (unsigned i = 0x00; i <= 0x2C; ++i) lines.push_back(RegisterLine(i, pageZero[i]));
+    for (const TiaRegisterName& reg : TiaWriteRegisterNames)
+        lines.push_back(RegisterLine(reg, pageZero));
     lines.emplace_back("-------");
-    for (unsigned i = 0x30; i <= 0x33; ++i) lines.push_back(RegisterLine(i, pageZero[i]));
+    // The first four collision latches, CXM0P to CXP1FB.
+    for (std::size_t i = 0; i < 4; ++i)
+        lines.push_back(RegisterLine(TiaReadRegisterNames[i], pageZero));
     lines.emplace_back("-------");
     for (unsigned i = 0x80; i <= 0xFC; i += 4) {
         char line[32];

@@ -4,7 +4,6 @@
 #include <QTest>
 #include <memory>
 
-#include "analysis/dump.h"
 #include "core/machine/machine.h"
 #include "tests/ui/window_fixture.h"
 
@@ -158,10 +157,25 @@ class WindowTest : public QObject {
         QCOMPARE(ticksPerFrame, static_cast<uint32_t>(ticksPerSecond / 60.0));
         QCOMPARE(displayRect, (platform::Rect{0, 0, 320, 300}));
 
-        // The memo shows the dump of the all-zero mirror; the picture the empty frame bitmap.
-        QStringList expected;
-        for (const std::string& line : DumpPageZero(PageZeroMirror))
-            expected << QString::fromStdString(line);
+        // The memo shows the dump of the all-zero mirror, in fixed text; the picture the empty
+        // frame bitmap.
+        QStringList expected = {
+            "00 VSYNC    00h  ", "01 VBLANK   00h  ", "02 WSYNC    00h  ", "03 RSYNC    00h  ",
+            "04 NUSIZ0   00h  ", "05 NUSIZ1   00h  ", "06 COLUP0   00h  ", "07 COLUP1   00h  ",
+            "08 COLUPF   00h  ", "09 COLUBK   00h  ", "0A CTRLPF   00h  ", "0B REFP0    00h  ",
+            "0C REFP1    00h  ", "0D PF0      00h  ", "0E PF1      00h  ", "0F PF2      00h  ",
+            "10 RESP0    00h  ", "11 RESP1    00h  ", "12 RESM0    00h  ", "13 RESM1    00h  ",
+            "14 RESBL    00h  ", "15 AUDC0    00h  ", "16 AUDC1    00h  ", "17 AUDF0    00h  ",
+            "18 AUDF1    00h  ", "19 AUDV0    00h  ", "1A AUDV1    00h  ", "1B GRP0     00h  ",
+            "1C GRP1     00h  ", "1D ENAM0    00h  ", "1E ENAM1    00h  ", "1F ENABL    00h  ",
+            "20 HMP0     00h  ", "21 HMP1     00h  ", "22 HMM0     00h  ", "23 HMM1     00h  ",
+            "24 HMBL     00h  ", "25 VDELP0   00h  ", "26 VDELP1   00h  ", "27 VDELBL   00h  ",
+            "28 RESMP0   00h  ", "29 RESMP1   00h  ", "2A HMOVE    00h  ", "2B HMCLR    00h  ",
+            "2C CXCLR    00h  ", "-------",           "30 CXM0P    00h  ", "31 CXM1P    00h  ",
+            "32 CXP0FB   00h  ", "33 CXP1FB   00h  ", "-------",
+        };
+        for (int ram = 0x80; ram <= 0xFC; ram += 4)
+            expected << QString::asprintf("%02X 00 00 00 00", ram);
         QCOMPARE(window_->MemoLines(), expected);
         QCOMPARE(form.xmg->GetCanvas().Pixel(0, 0), qRgb(0x1C, 0x1C, 0x1C));
         QCOMPARE(form.xmg->GetCanvas().Pixel(319, 299), qRgb(0x1C, 0x1C, 0x1C));
