@@ -1,16 +1,6 @@
 #include "frontend/palette_file.h"
 
-#include <memory>
-
 namespace vexmor {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
 
 std::size_t ReadPaletteBytes(std::FILE* file, PaletteFileData& data) {
     std::size_t stored = 0;
@@ -24,7 +14,7 @@ std::size_t ReadPaletteBytes(std::FILE* file, PaletteFileData& data) {
 }
 
 std::size_t ReadPaletteFile(const char* path, PaletteFileData& data) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    const OwnedFile file(std::fopen(path, "rb"));
     return file ? ReadPaletteBytes(file.get(), data) : 0;
 }
 

@@ -7,10 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace vexmor {
 
 using PaletteFileData = std::array<uint8_t, 1024>;
+
+// A C stream that is closed when its owner goes.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads `file` a byte at a time into data from its first byte on. The first read that meets
 // the end of the file (or a read error) ends the reading, so a short file changes only the

@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "frontend/palette_file.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 uint8_t Before(std::size_t i) { return static_cast<uint8_t>(i * 13 + 7); }
 
@@ -22,9 +17,8 @@ uint8_t Before(std::size_t i) { return static_cast<uint8_t>(i * 13 + 7); }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace vexmor;
     // An empty file as the C library's own, since a memory stream cannot be empty everywhere.
-    const std::unique_ptr<std::FILE, FileCloser> file(
-        size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb")
-                 : std::fopen("/dev/null", "rb"));
+    const OwnedFile file(size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb")
+                                  : std::fopen("/dev/null", "rb"));
     if (!file) std::abort();
 
     PaletteFileData palette;

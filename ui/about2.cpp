@@ -7,21 +7,13 @@
 #include <array>
 #include <cstdlib>
 
+#include "ui/platform.h"
+
 namespace vexmor {
 
 TAboutBox* AboutBox = nullptr;
 
 namespace {
-
-constexpr int kFontPixels = 11;
-
-QFont DialogFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setStretch(QFont::Condensed);
-    font.setPixelSize(kFontPixels);
-    return font;
-}
 
 QLabel* Caption(QWidget* parent, int left, int top, int width, int height, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -82,7 +74,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Vexmor Analyzer"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(DialogFont());
+    setFont(platform::FormFont());
     setFixedSize(331, 250);
 
     Panel1 = new platform::Panel(this);
@@ -95,7 +87,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     Note = Caption(Panel1, 8, 80, 291, 78, NoteLines.join(QLatin1Char('\n')));
     Note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1 = Caption(Panel1, 8, 168, 142, 13, QStringLiteral("Vexmor Game Analyzer"));
-    QFont linkFont = DialogFont();
+    QFont linkFont = platform::FormFont();
     linkFont.setBold(true);
     linkFont.setItalic(true);
     Label1->setFont(linkFont);

@@ -129,16 +129,7 @@ QCheckBox* ObjectBox(QWidget* client, int left, int top, int width, const char* 
     return box;
 }
 
-// The nearest sans-serif face to the one the window was designed with, and a fixed-pitch face
-// for the dump, whose columns must line up.
-QFont FormFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setStretch(QFont::Condensed);
-    font.setPixelSize(kFontPixels);
-    return font;
-}
-
+// A fixed-pitch face for the dump, whose columns must line up, as high as the form's font.
 QFont MemoFont() {
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::TypeWriter);
@@ -197,7 +188,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Vexmor Game Analyzer"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(FormFont());
+    setFont(platform::FormFont());
 
     auto* client = new QWidget(this);
     client->setFixedSize(kClientWidth, kClientHeight);

@@ -89,6 +89,14 @@ std::time_t ReadSecondsClock() { return Platform.readSecondsClock(); }
 void ProcessMessages() { Platform.processMessages(); }
 void ShowMessage(QWidget* owner, const QString& text) { Platform.showMessage(owner, text); }
 int ShowModal(QDialog& form) { return Platform.showModal(form); }
+
+QFont FormFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setStretch(QFont::Condensed);
+    font.setPixelSize(11);
+    return font;
+}
 bool OpenDialog::Execute() { return Platform.executeOpenDialog(*this); }
 
 QStringList DialogFilters(const QString& filter) {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -51,6 +52,10 @@ void ProcessMessages();
 void ShowMessage(QWidget* owner, const QString& text);
 // Shows a form modally and returns its modal result.
 int ShowModal(QDialog& form);
+
+// The forms' font: the nearest sans-serif face to the one the forms were designed with, 11
+// pixels high, condensed. The main window and the About box both use it.
+QFont FormFont();
 
 // The dialog library's setting: an Open dialog without an initial directory starts in the
 // process's current directory.

@@ -7,22 +7,12 @@
 #include <limits>
 #include <vector>
 
+#include "tests/support/virtual_clock.h"
+
 namespace vexmor {
 namespace {
 
-// A counter that runs at `rate` ticks a second and moves on by `step` ticks at every reading of
-// either clock, as a busy-polled clock would.
-struct VirtualClock {
-    uint64_t ticks = 0;
-    uint64_t step = 1000;
-    uint64_t rate = 60'000'000;
-    int reads = 0;
-    uint64_t Counter() {
-        ++reads;
-        return ticks += step;
-    }
-    std::time_t Seconds() { return static_cast<std::time_t>((ticks += step) / rate); }
-};
+using test::VirtualClock;
 
 TEST(PacingTest, CalibrationCountsTheTicksOfOneSecond) {
     for (uint64_t start : {uint64_t{0}, uint64_t{59'999'500}, uint64_t{0xFFFF'FFFF'0000'0000}}) {
@@ -34,7 +24,7 @@ TEST(PacingTest, CalibrationCountsTheTicksOfOneSecond) {
             timer, [&] { return clock.Seconds(); }, [&] { return clock.Counter(); });
         EXPECT_NEAR(ticks, 60'000'000.0, 2.0 * static_cast<double>(clock.step));
         EXPECT_EQ(timer.start, static_cast<uint64_t>(ticks)) << "the elapsed count is kept";
-        EXPECT_EQ(clock.reads, 2);
+        EXPECT_EQ(clock.counterReads, 2u);
     }
 }
 
@@ -138,7 +128,7 @@ TEST(PacingTest, WaitSleepsThroughAllButTheLastMillisecond) {
             });
         EXPECT_EQ(sleeps, c.expectedSleep.count() > 0 ? 1 : 0);
         EXPECT_EQ(slept, c.expectedSleep);
-        EXPECT_EQ(clock.reads, c.expectedReads);
+        EXPECT_EQ(clock.counterReads, static_cast<uint64_t>(c.expectedReads));
         EXPECT_GE(timer.start, 1'000'000u);
         if (c.expectedReads > 2) {
             EXPECT_LT(timer.start, 1'000'000u + clock.step) << "ended on the first reading past";

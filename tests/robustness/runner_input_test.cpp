@@ -1,6 +1,7 @@
-// vexmor-run given what no one means to give it: numbers in every wrong shape, values past
-// every limit, files that are not files, never end, cannot be named or cannot be written. Each
-// gives one clear line and a non-zero exit, or runs as documented; none crashes or hangs.
+// vexmor-run given what no one means to give it: files that are not files, never end, cannot be
+// named or cannot be written. Each gives one clear line and a non-zero exit, or runs as
+// documented; none crashes or hangs. Numbers in every wrong shape and values past every limit
+// are cases of the option parser's table in tests/runner.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -9,52 +10,12 @@
 #include <QProcess>
 #include <QStringList>
 #include <string>
-#include <vector>
 
 #include "runner/options.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
 namespace {
-
-std::string Joined(const std::vector<std::string>& args) {
-    std::string text;
-    for (const std::string& arg : args) text += "[" + arg + "] ";
-    return text;
-}
-
-TEST(RunnerInput, MalformedAndOutOfRangeValuesAreRejectedWithTheReason) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string reason;  // a part of the error text
-    };
-    const Case cases[] = {
-        // Past 32 bits, the parser's own width: no wrap-around to a small count.
-        {{"--frames", "4294967297", "g.bin"}, "--frames: 4294967297 is out of range"},
-        {{"--bench", "18446744073709551617", "g.bin"}, "out of range (1 to 1000000)"},
-        {{"--probe", "4294967296,0", "g.bin"}, "--probe X: 4294967296 is out of range"},
-        {{"--frames", std::string(10000, '9'), "g.bin"}, "out of range"},
-        // Other notations of a number.
-        {{"--frames", "0x10", "g.bin"}, "--frames: '0x10' is not a decimal number"},
-        {{"--frames", "1e3", "g.bin"}, "'1e3' is not a decimal number"},
-        {{"--frames", "\xEF\xBC\x91", "g.bin"}, "is not a decimal number"},  // a wide 1
-        {{"--frames", "5\n", "g.bin"}, "is not a decimal number"},
-        {{"--probe", ",", "g.bin"}, "--probe X: '' is not a decimal number"},
-        {{"--probe", "+1,2", "g.bin"}, "--probe X: '+1' is not a decimal number"},
-        {{"--probe", "1,-0", "g.bin"}, "--probe Y: '-0' is not a decimal number"},
-        {{"--joystick", "+F", "g.bin"}, "--joystick: '+F' is not two hexadecimal digits"},
-        {{"--switches", "FFF", "g.bin"}, "'FFF' is not two hexadecimal digits"},
-        {{"--joystick=", "g.bin"}, "--joystick needs a value"},
-        {{"--=5", "g.bin"}, "unknown option '--'"},
-        {{"--\xFF", "g.bin"}, "unknown option"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Joined(c.args));
-        const ParsedArguments parsed = ParseArguments(c.args);
-        EXPECT_EQ(parsed.outcome, ParseOutcome::Error);
-        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
-    }
-}
 
 struct Outcome {
     int exitCode = -1;

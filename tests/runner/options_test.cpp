@@ -113,6 +113,24 @@ TEST(RunnerOptions, RejectsBadArgumentsWithTheReason) {
         {{"--script", "s.txt", "--frames", "3", "game.bin"}, "leave out --frames, --probe"},
         {{"--script", "s.txt", "--probe", "1,1", "game.bin"}, "leave out --frames, --probe"},
         {{"--script", "s.txt", "--bench", "5", "game.bin"}, "leave out --frames, --probe"},
+        // Past 32 bits, the parser's own width: no wrap-around to a small count.
+        {{"--frames", "4294967297", "g.bin"}, "--frames: 4294967297 is out of range"},
+        {{"--bench", "18446744073709551617", "g.bin"}, "out of range (1 to 1000000)"},
+        {{"--probe", "4294967296,0", "g.bin"}, "--probe X: 4294967296 is out of range"},
+        {{"--frames", std::string(10000, '9'), "g.bin"}, "out of range"},
+        // Other notations of a number.
+        {{"--frames", "0x10", "g.bin"}, "--frames: '0x10' is not a decimal number"},
+        {{"--frames", "1e3", "g.bin"}, "'1e3' is not a decimal number"},
+        {{"--frames", "\xEF\xBC\x91", "g.bin"}, "is not a decimal number"},  // a wide 1
+        {{"--frames", "5\n", "g.bin"}, "is not a decimal number"},
+        {{"--probe", ",", "g.bin"}, "--probe X: '' is not a decimal number"},
+        {{"--probe", "+1,2", "g.bin"}, "--probe X: '+1' is not a decimal number"},
+        {{"--probe", "1,-0", "g.bin"}, "--probe Y: '-0' is not a decimal number"},
+        {{"--joystick", "+F", "g.bin"}, "--joystick: '+F' is not two hexadecimal digits"},
+        {{"--switches", "FFF", "g.bin"}, "'FFF' is not two hexadecimal digits"},
+        {{"--joystick=", "g.bin"}, "--joystick needs a value"},
+        {{"--=5", "g.bin"}, "unknown option '--'"},
+        {{"--\xFF", "g.bin"}, "unknown option"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.args));
