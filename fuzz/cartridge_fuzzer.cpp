@@ -15,11 +15,11 @@
 //          of code run (a short image alone leaves the vectors zero, and PC meets a BRK at 0)
 // An input shorter than the header runs with zeros for the missing header bytes and no image.
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "core/frame/frame.h"
@@ -32,8 +32,9 @@ using namespace vexmor;
 constexpr std::size_t kHeaderSize = 7;
 constexpr std::size_t kLargestImage = 5000;
 // A frame is at most 299 lines of a bounded number of instructions, a few milliseconds under
-// the sanitizers; a frame that takes this long has lost its bounds.
-constexpr auto kFrameTimeLimit = std::chrono::seconds(2);
+// the sanitizers; a frame that takes this long has lost its bounds. The limit is on the
+// processor time the process used, which a busy machine does not stretch.
+constexpr std::clock_t kFrameTimeLimit = 2 * CLOCKS_PER_SEC;
 // Never written: the driver writes through row table entries 299 down to 1 only.
 constexpr uint8_t kUntouched = 0xA5;
 
@@ -114,10 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (rearmProbe) armProbe();
         if (pressKeys) Controllers.joystick = static_cast<uint8_t>(header[1] ^ (f << 4));
 
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();
         const RunStatus status = RunFrame(AddressSpace, picture.rowTable.data());
         ++FramesRun;
-        if (std::chrono::steady_clock::now() - start > kFrameTimeLimit) {
+        if (std::clock() - start > kFrameTimeLimit) {
             Fail("took longer than the limit", f);
         }
         if (status != 0 && status != StatusBrk && status != StatusBadOpcode &&
