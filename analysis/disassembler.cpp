@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdio>
 
-#include "analysis/dump.h"
 #include "core/cpu/cpu.h"
 #include "core/machine/bus.h"
+#include "core/tia/registers.h"
 
 namespace vexmor {
 
@@ -14,11 +14,6 @@ namespace {
 using cpu::DataAccess;
 using cpu::Mode;
 
-// The TIA's read registers 30h-3Fh by A3-A0.
-constexpr std::array<const char*, 16> kTiaReadNames = {
-    "CXM0P", "CXM1P", "CXP0FB", "CXP1FB", "CXM0FB", "CXM1FB", "CXBLPF", "CXPPMM",
-    "INPT0", "INPT1", "INPT2",  "INPT3",  "INPT4",  "INPT5",  nullptr,  nullptr,
-};
 // The RIOT by the slots the bus hands it: stores by A4-A0, loads by A2-A0.
 constexpr std::array<const char*, 8> kRiotLoadNames = {
     "SWCHA", "SWACNT", "SWCHB", "SWBCNT", "INTIM", "TIMINT", "INTIM", "TIMINT",
@@ -35,11 +30,11 @@ constexpr bool InTia(unsigned a) { return !InCartridge(a) && (a & 0x0080) == 0; 
 // operand at one of them is written by name, so that dasm reads it back as the same bytes.
 const char* CanonicalName(unsigned value, bool load) {
     if (load) {
-        if (value >= 0x30 && value <= 0x3D) return kTiaReadNames[value - 0x30];
+        if (value >= 0x30 && value <= 0x3D) return ReadRegisterName(value - 0x30);
         if (value >= 0x280 && value <= 0x285) return kRiotLoadNames[value - 0x280];
         return nullptr;
     }
-    if (value <= kLastTiaWriteRegister) return RegisterNames[value];
+    if (value <= kLastTiaWriteRegister) return WriteRegisterName(value);
     if (value >= 0x280 && value <= 0x283) return kRiotPortNames[value - 0x280];
     if (value >= 0x294 && value <= 0x297) return kTimerNames[value - 0x294];
     return nullptr;
@@ -138,7 +133,7 @@ const char* StoreRegisterName(unsigned address) {
     }
     if (InTia(a)) {
         const unsigned reg = a & 0x3F;
-        return reg <= kLastTiaWriteRegister ? RegisterNames[reg] : nullptr;
+        return WriteRegisterName(reg);
     }
     return nullptr;
 }
@@ -146,7 +141,7 @@ const char* StoreRegisterName(unsigned address) {
 const char* LoadRegisterName(unsigned address) {
     const unsigned a = address & kAddressMask;
     if (InRiot(a)) return kRiotLoadNames[a & 0x07];
-    if (InTia(a)) return kTiaReadNames[a & 0x0F];
+    if (InTia(a)) return ReadRegisterName(a & 0x0F);
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "analysis/provenance.h"
 
-#include "analysis/dump.h"
+#include "core/tia/registers.h"
 
 namespace vexmor {
 
@@ -20,7 +20,7 @@ std::vector<RegisterProvenance> ProbedProvenance() {
         const TiaWriteRecord& record = ProbeCapture.writers[reg];
         RegisterProvenance p;
         p.reg = reg;
-        p.name = RegisterNames[reg];
+        p.name = WriteRegisterName(reg);
         p.value = KeepsNoImage(reg) ? record.value : PageZeroMirror[reg];
         p.written = record.written;
         if (record.written) {

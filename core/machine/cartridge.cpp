@@ -195,34 +195,32 @@ struct FileCloser {
 };
 
 // Places a validated image of a bank-switched scheme and selects its start bank.
-void PlaceBanked(const uint8_t* image, std::size_t size, BankScheme scheme) {
+void PlaceBanked(uint8_t* space, const uint8_t* image, std::size_t size, BankScheme scheme) {
     std::memcpy(Image, image, size);
     Cartridge = CartridgeSlot{scheme, size, 0, {}};
     active = &RuleOf(scheme);
     CartridgeHotSpotStart = active->firstHotSpot;
     if (scheme == BankScheme::E0) {
-        for (unsigned segment = 0; segment < 3; ++segment)
-            SelectSlice(AddressSpace, segment, segment);
+        for (unsigned segment = 0; segment < 3; ++segment) SelectSlice(space, segment, segment);
         Cartridge.slices[3] = 7;
-        std::memcpy(AddressSpace + kRomStart + 3 * kOneKilobyte, Image + 7 * kOneKilobyte,
-                    kOneKilobyte);
+        std::memcpy(space + kRomStart + 3 * kOneKilobyte, Image + 7 * kOneKilobyte, kOneKilobyte);
     } else if (scheme == BankScheme::ThreeF) {
         const unsigned banks = BankCount();
-        std::memcpy(AddressSpace + kRomStart + kTwoKilobytes, Image + (banks - 1) * kTwoKilobytes,
+        std::memcpy(space + kRomStart + kTwoKilobytes, Image + (banks - 1) * kTwoKilobytes,
                     kTwoKilobytes);
-        SelectLowerBank(AddressSpace, 0);
+        SelectLowerBank(space, 0);
     } else {
-        if (active->ram) std::memset(AddressSpace + kRomStart, 0, 2 * kRamSize);
-        SelectBank(AddressSpace, BankCount() - 1);
+        if (active->ram) std::memset(space + kRomStart, 0, 2 * kRamSize);
+        SelectBank(space, BankCount() - 1);
     }
 }
 
 // 2 KB and 4 KB images, and shorter files, go into the array as they are.
-void PlaceSmall(const uint8_t* image, std::size_t size, BankScheme scheme) {
-    std::memcpy(AddressSpace + kRomStart, image, size);
+void PlaceSmall(uint8_t* space, const uint8_t* image, std::size_t size, BankScheme scheme) {
+    std::memcpy(space + kRomStart, image, size);
     // A 2 KB cartridge answers on both halves of the cartridge area (A11 is not wired), so
     // code written for F800h-FFFFh and its vectors at FFFCh-FFFFh find their bytes.
-    if (size == kTwoKilobytes) std::memcpy(AddressSpace + kRomStart + kTwoKilobytes, image, size);
+    if (size == kTwoKilobytes) std::memcpy(space + kRomStart + kTwoKilobytes, image, size);
     Cartridge = CartridgeSlot{scheme, size, 0, {}};
     active = &RuleOf(scheme);
     CartridgeHotSpotStart = kNoHotSpot;
@@ -300,13 +298,15 @@ CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size, BankSch
     }
     // A console takes a cartridge only with its power off: whatever ran before leaves nothing
     // behind, neither in the chips nor in the ROM area that a shorter image does not fill.
+    // Powering on is the whole machine's, so the image goes into the machine's own memory.
     PowerOnState();
+    uint8_t* space = AddressSpace;
     if (scheme == BankScheme::TwoK || scheme == BankScheme::FourK) {
-        PlaceSmall(image, size, scheme);
+        PlaceSmall(space, image, size, scheme);
     } else {
-        PlaceBanked(image, size, scheme);
+        PlaceBanked(space, image, size, scheme);
     }
-    Cpu.PC = ReadWord(AddressSpace, kResetVector) & kAddressMask;
+    Cpu.PC = ReadWord(space, kResetVector) & kAddressMask;
     return {true, size, {}};
 }
 

@@ -55,4 +55,14 @@ static_assert(TiaWriteRegisterNames.size() == 45 && EachAtItsAddress(TiaWriteReg
 static_assert(TiaWriteRegisterNames.back().address == CXCLR);
 static_assert(TiaReadRegisterNames.size() == 14 && EachAtItsAddress(TiaReadRegisterNames, 0x30));
 
+// The name of write register `reg` (00h-2Ch); null for any other number.
+constexpr const char* WriteRegisterName(unsigned reg) {
+    return reg < TiaWriteRegisterNames.size() ? TiaWriteRegisterNames[reg].name : nullptr;
+}
+// The name of the read register that A3-A0 select (30h-3Dh as 0-13); null for 14 and 15, where
+// no register answers.
+constexpr const char* ReadRegisterName(unsigned slot) {
+    return slot < TiaReadRegisterNames.size() ? TiaReadRegisterNames[slot].name : nullptr;
+}
+
 }  // namespace vexmor
