@@ -34,6 +34,7 @@ void InstructionTrace::BeforeInstruction(const uint8_t* space) {
     const unsigned a = Cpu.PC & kAddressMask;
     next_ = TracedInstruction{};
     next_.pc = Cpu.PC;
+    next_.bank = static_cast<int8_t>(ShownBank(a));
     for (unsigned k = 0; k < next_.bytes.size(); ++k)
         next_.bytes[k] = space[(a + k) & kAddressMask];
     const cpu::DataAccess access = OpcodeDescriptions[next_.bytes[0]].access;
@@ -81,8 +82,10 @@ bool InstructionTrace::AfterInstruction(const uint8_t* space, int32_t pixel, Run
     return false;
 }
 
-std::string TraceHeader() {
-    return "line cycle pixel addr bytes    instruction      registers                access";
+std::string TraceHeader(bool banked) {
+    // A bank-switched cartridge's addresses are two characters wider (1:F123).
+    return std::string("line cycle pixel addr ") + (banked ? "  " : "") +
+           "bytes    instruction      registers                access";
 }
 
 std::string FormatTracedInstruction(const TracedInstruction& entry, const Labels* symbols) {
@@ -97,11 +100,16 @@ std::string FormatTracedInstruction(const TracedInstruction& entry, const Labels
     char pixel[8] = "-";
     if (entry.pixel >= 0) std::snprintf(pixel, sizeof pixel, "%d", entry.pixel);
     const std::string instruction = Disassemble(entry.pc, entry.bytes.data(), symbols);
+    char address[12];
+    if (entry.bank == kNoBank) {
+        std::snprintf(address, sizeof address, "%04X", entry.pc);
+    } else {
+        std::snprintf(address, sizeof address, "%d:%04X", entry.bank, entry.pc);
+    }
     char line[160];
-    std::snprintf(line, sizeof line,
-                  "%4d %5d %5s %04X %-8s %-16s A=%02X X=%02X Y=%02X S=%02X P=%02X", entry.line,
-                  entry.cycle, pixel, entry.pc, bytes.c_str(), instruction.c_str(), entry.A,
-                  entry.X, entry.Y, entry.S, entry.P);
+    std::snprintf(line, sizeof line, "%4d %5d %5s %s %-8s %-16s A=%02X X=%02X Y=%02X S=%02X P=%02X",
+                  entry.line, entry.cycle, pixel, address, bytes.c_str(), instruction.c_str(),
+                  entry.A, entry.X, entry.Y, entry.S, entry.P);
     std::string text = line;
     if (entry.access == TracedAccess::None) return text;
     const bool store = entry.access == TracedAccess::Store;

@@ -111,7 +111,9 @@ bool WriteTrace(const InstructionTrace& trace, const Labels& labels, const std::
         reason = std::strerror(errno);
         return false;
     }
-    file << TraceHeader() << '\n';
+    file << TraceHeader(Cartridge.scheme != BankScheme::TwoK &&
+                        Cartridge.scheme != BankScheme::FourK)
+         << '\n';
     for (const TracedInstruction& entry : trace.Instructions())
         file << FormatTracedInstruction(entry, &labels) << '\n';
     if (trace.Full())

@@ -260,6 +260,21 @@ void CartridgeStoreTo3F(uint8_t* space, uint8_t value) {
     SelectLowerBank(space, value % BankCount());
 }
 
+int ShownBank(unsigned address) {
+    const unsigned a = address & kAddressMask;
+    if (a < kRomStart) return kNoBank;
+    switch (Cartridge.scheme) {
+        case BankScheme::Auto:
+        case BankScheme::TwoK:
+        case BankScheme::FourK: return kNoBank;
+        case BankScheme::E0: return Cartridge.slices[(a - kRomStart) / kOneKilobyte];
+        case BankScheme::ThreeF:
+            return a < kRomStart + kTwoKilobytes ? static_cast<int>(Cartridge.bank)
+                                                 : static_cast<int>(BankCount()) - 1;
+        default: return static_cast<int>(Cartridge.bank);
+    }
+}
+
 void PowerOnCartridge() {
     Cartridge = CartridgeSlot{};
     active = &RuleOf(Cartridge.scheme);

@@ -130,6 +130,11 @@ struct CartridgeSlot {
     std::array<uint8_t, 4> slices{};
 };
 extern CartridgeSlot Cartridge;
+// What identifies the part of the image that the cartridge shows at `address` now: the 4 KB bank
+// (F8, F6, F4 and their SC forms), the 1 KB slice in the address's segment (E0) or the 2 KB bank
+// in the address's half (3F). kNoBank below 1000h and for 2K and 4K images, which have no banks.
+inline constexpr int kNoBank = -1;
+int ShownBank(unsigned address);
 // Empties the slot (part of PowerOnState).
 void PowerOnCartridge();
 

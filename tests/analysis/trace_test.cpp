@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "analysis/labels.h"
@@ -142,6 +144,106 @@ TEST_F(TraceTest, ARecordTooSmallStopsAtItsCapacityAndSaysSo) {
     EXPECT_EQ(whole.Instructions().size(), size);
 }
 
+// Traces of bank-switched cartridges of ours: each instruction carries the bank that the
+// cartridge showed at its address when it was fetched.
+class BankTraceTest : public test::MachineTest {
+  protected:
+    // Reset and the start-up frame plainly, then one whole frame traced.
+    const std::vector<TracedInstruction>& TraceAFrame(const char* stem) {
+        test::LoadAndReset(stem);
+        RunFrame(AddressSpace, frame_.rows.data());
+        EXPECT_EQ(RunFrame(AddressSpace, frame_.rows.data(), trace_), StatusVsync);
+        return trace_.Instructions();
+    }
+    static unsigned Operand(const TracedInstruction& entry) {
+        return (entry.bytes[1] | unsigned{entry.bytes[2]} << 8) & kAddressMask;
+    }
+    test::FrameBuffer frame_;
+    InstructionTrace trace_;
+};
+
+// F8 starts in bank 1, which switches to bank 0 by a load at 1FF8h; bank 0 switches back by a
+// store at 1FF9h. The switching instruction comes from the old bank, the next one from the new
+// bank at the next address.
+TEST_F(BankTraceTest, AnF8SwitchShowsTheOldBankThenTheNew) {
+    const std::vector<TracedInstruction>& run = TraceAFrame("bank_f8");
+    ASSERT_GT(run.size(), 100u);
+    EXPECT_EQ(run.front().bank, 1);
+    std::vector<std::size_t> switches;
+    for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+        const TracedInstruction& entry = run[k];
+        SCOPED_TRACE(FormatTracedInstruction(entry));
+        const bool absolute = entry.bytes[0] == 0xAD || entry.bytes[0] == 0x8D;
+        const unsigned operand = Operand(entry);
+        if (!absolute || (operand != 0x1FF8 && operand != 0x1FF9)) {
+            EXPECT_EQ(run[k + 1].bank, entry.bank);
+            continue;
+        }
+        switches.push_back(k);
+        const int chosen = static_cast<int>(operand - 0x1FF8);
+        EXPECT_EQ(entry.bank, 1 - chosen);
+        EXPECT_EQ(run[k + 1].bank, chosen);
+        EXPECT_EQ(run[k + 1].pc, entry.pc + 3);
+    }
+    ASSERT_EQ(switches.size(), 2u);
+    EXPECT_EQ(run[switches[0]].bytes[0], 0xAD);  // LDA $FFF8 in bank 1
+    EXPECT_EQ(run[switches[1]].bytes[0], 0x8D);  // STA $FFF9 in bank 0
+
+    // In the text the bank stands before the address; the header leaves room for it.
+    const TracedInstruction& load = run[switches[0]];
+    char address[8];
+    std::snprintf(address, sizeof address, "%04X", load.pc);
+    const std::string text = FormatTracedInstruction(load);
+    EXPECT_EQ(text.substr(17, 7), std::string("1:") + address + ' ') << text;
+    EXPECT_EQ(TraceHeader(true).find("addr   bytes"), TraceHeader().find("addr bytes"));
+}
+
+// E0 runs from slice 7, always at 1C00h, and calls each slice in the 1 KB segment whose hot spot
+// it chose: 1FE0h + 8 x segment + slice.
+TEST_F(BankTraceTest, AnE0TraceShowsTheSliceAtThePc) {
+    const std::vector<TracedInstruction>& run = TraceAFrame("bank_e0");
+    int calls = 0;
+    for (std::size_t k = 0; k + 2 < run.size(); ++k) {
+        const TracedInstruction& entry = run[k];
+        SCOPED_TRACE(FormatTracedInstruction(entry));
+        if ((entry.pc & kAddressMask) >= 0x1C00) {
+            EXPECT_EQ(entry.bank, 7);
+        }
+        const unsigned operand = Operand(entry);
+        const bool absolute = entry.bytes[0] == 0xAD || entry.bytes[0] == 0x8D;
+        if (!absolute || operand < 0x1FE0 || operand > 0x1FF7) continue;
+        ++calls;
+        const unsigned segment = (operand - 0x1FE0) / 8;
+        const int slice = static_cast<int>((operand - 0x1FE0) % 8);
+        EXPECT_EQ(run[k + 1].bytes[0], 0x20);  // JSR, still in slice 7
+        EXPECT_EQ(run[k + 1].bank, 7);
+        EXPECT_EQ(run[k + 2].pc & kAddressMask, 0x1000 + segment * 0x400);
+        EXPECT_EQ(run[k + 2].bank, slice);
+    }
+    EXPECT_EQ(calls, 7);
+}
+
+// 3F runs from its last 2 KB bank (3 of 4) at 1800h and calls the bank at 1000h that a store to
+// 3Fh chose: the stored value modulo 4.
+TEST_F(BankTraceTest, A3FTraceShowsTheTwoKilobyteBankAtThePc) {
+    const std::vector<TracedInstruction>& run = TraceAFrame("bank_3f");
+    int calls = 0;
+    for (std::size_t k = 0; k + 2 < run.size(); ++k) {
+        const TracedInstruction& entry = run[k];
+        SCOPED_TRACE(FormatTracedInstruction(entry));
+        if ((entry.pc & kAddressMask) >= 0x1800) {
+            EXPECT_EQ(entry.bank, 3);
+        }
+        if (entry.bytes[0] != 0x85 || entry.bytes[1] != 0x3F) continue;
+        ++calls;
+        EXPECT_EQ(run[k + 1].bytes[0], 0x20);  // JSR, still in bank 3
+        EXPECT_EQ(run[k + 1].bank, 3);
+        EXPECT_EQ(run[k + 2].pc & kAddressMask, 0x1000u);
+        EXPECT_EQ(run[k + 2].bank, entry.A % 4);
+    }
+    EXPECT_EQ(calls, 4);
+}
+
 TEST(TraceText, OneLinePerInstructionWithItsAccess) {
     TracedInstruction store;
     store.line = 197;
@@ -187,6 +289,17 @@ TEST(TraceText, OneLinePerInstructionWithItsAccess) {
     EXPECT_EQ(FormatTracedInstruction(ram),
               "  40     7     - F044 E6 85    INC $85          A=00 X=00 Y=00 S=00 P=00 0085<-01");
     EXPECT_EQ(TraceHeader().rfind("line cycle pixel addr bytes", 0), 0u);
+
+    // Fetched from bank 1 of a bank-switched cartridge; and from a slice above 9.
+    TracedInstruction banked = ram;
+    banked.pc = 0xF123;
+    banked.bank = 1;
+    EXPECT_EQ(FormatTracedInstruction(banked),
+              "  40     7     - 1:F123 E6 85    INC $85          A=00 X=00 Y=00 S=00 P=00 "
+              "0085<-01");
+    banked.bank = 12;
+    EXPECT_EQ(FormatTracedInstruction(banked).rfind("  40     7     - 12:F123 E6 85 ", 0), 0u);
+    EXPECT_EQ(TraceHeader(true).rfind("line cycle pixel addr   bytes    instruction", 0), 0u);
 }
 
 }  // namespace

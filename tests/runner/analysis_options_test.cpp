@@ -110,6 +110,30 @@ TEST(RunnerAnalysis, TraceListsTheLastFramesInstructions) {
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("VSYNC<-02")));
 }
 
+TEST(RunnerAnalysis, TraceOfABankSwitchedCartridgeShowsTheBankWithTheAddress) {
+    // F8 runs bank 1, which switches to bank 0 by LDA $FFF8; bank 0 goes on at the next address.
+    const QString path = Output(QStringLiteral("bank_trace.txt"));
+    const Outcome run = RunRunner(
+        {"--frames", "3", "--trace", path, QString::fromStdString(test::CartridgePath("bank_f8"))});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const QStringList lines = Lines(path);
+    ASSERT_GT(lines.size(), 100);
+    int switches = 0;
+    for (qsizetype k = 1; k + 1 < lines.size(); ++k) {
+        if (!lines[k].contains(QStringLiteral("LDA $FFF8"))) continue;
+        ++switches;
+        const QStringList columns = lines[k].split(' ', Qt::SkipEmptyParts);
+        const QStringList next = lines[k + 1].split(' ', Qt::SkipEmptyParts);
+        ASSERT_TRUE(columns[3].startsWith(QStringLiteral("1:"))) << lines[k].toStdString();
+        const unsigned pc = columns[3].mid(2).toUInt(nullptr, 16);
+        EXPECT_EQ(next[3], QStringLiteral("0:%1").arg(pc + 3, 4, 16, QChar('0')).toUpper());
+        // The header's columns stand over the wider addresses.
+        EXPECT_EQ(lines[k].indexOf(columns[4] + ' ', 17),
+                  lines[0].indexOf(QStringLiteral("bytes")));
+    }
+    EXPECT_EQ(switches, 1);
+}
+
 TEST(RunnerAnalysis, AnUnreadableSymbolFileIsNamed) {
     const Outcome run = RunRunner({"--symbols", Output(QStringLiteral("none.sym")), Cart()});
     EXPECT_EQ(run.exitCode, kExitFileError);
