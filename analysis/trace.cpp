@@ -111,7 +111,12 @@ std::string FormatTracedInstruction(const TracedInstruction& entry, const Labels
                   entry.line, entry.cycle, pixel, address, bytes.c_str(), instruction.c_str(),
                   entry.A, entry.X, entry.Y, entry.S, entry.P);
     std::string text = line;
-    if (entry.access == TracedAccess::None) return text;
+    if (entry.access != TracedAccess::None) text += ' ' + TracedAccessText(entry, symbols);
+    return text;
+}
+
+std::string TracedAccessText(const TracedInstruction& entry, const Labels* symbols) {
+    if (entry.access == TracedAccess::None) return {};
     const bool store = entry.access == TracedAccess::Store;
     const char* name = store ? StoreRegisterName(entry.address) : LoadRegisterName(entry.address);
     std::string where;
@@ -126,8 +131,7 @@ std::string FormatTracedInstruction(const TracedInstruction& entry, const Labels
     }
     char value[8];
     std::snprintf(value, sizeof value, "%02X", entry.value);
-    text += ' ' + where + (store ? "<-" : "->") + value;
-    return text;
+    return where + (store ? "<-" : "->") + value;
 }
 
 }  // namespace vexmor

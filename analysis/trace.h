@@ -71,5 +71,7 @@ class InstructionTrace : public FrameListener {
 std::string TraceHeader(bool banked = false);
 std::string FormatTracedInstruction(const TracedInstruction& entry,
                                     const Labels* symbols = nullptr);
+// The store or read alone, as the trace's line ends with it; empty for an instruction with none.
+std::string TracedAccessText(const TracedInstruction& entry, const Labels* symbols = nullptr);
 
 }  // namespace vexmor

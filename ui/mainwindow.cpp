@@ -37,6 +37,7 @@
 #include "frontend/palette.h"
 #include "frontend/probe_view.h"
 #include "ui/about2.h"
+#include "ui/inspector.h"
 
 namespace vexmor {
 
@@ -273,6 +274,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
             menu->addAction(action);
         }
     }
+    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
+    Inspector1 = View1->addAction(QStringLiteral("&Inspector"));
+    Inspector1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Keys1 = Help1->addAction(QStringLiteral("&Keys..."));
     About1 = Help1->addAction(QStringLiteral(".&About..."));
@@ -303,6 +307,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(Keys1, &QAction::triggered, this, &TForm1::Keys1Click);
     connect(Machine1, &QMenu::aboutToShow, this, &TForm1::Machine1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(Inspector1, &QAction::triggered, this, &TForm1::Inspector1Click);
     qApp->installEventFilter(this);
 
     adjustSize();
@@ -354,7 +359,11 @@ void TForm1::FormCreate() {
     ticksPerFrame = TicksPerFrame(ticksPerSecond, frameRate);
 }
 
-void TForm1::Button1Click() {
+void TForm1::Button1Click() { RunLoop(true, nullptr); }
+
+void TForm1::RunUnpaced(const std::function<bool()>& done) { RunLoop(false, done); }
+
+void TForm1::RunLoop(bool paced, const std::function<bool()>& done) {
     if (frameCounter == 0) ResetMachine(AddressSpace);
     stopRequested = false;
     Probe.probeColumn = kProbeDisarmed;
@@ -364,9 +373,11 @@ void TForm1::Button1Click() {
         Probe.capturedObjects = kNothingCaptured;
         RunOneFrame();
         ShowFrame();
+        if (done && done()) stopRequested = true;
         platform::ProcessMessages();
-        WaitForFrameSlot(FrameTimer, ticksPerFrame, ticksPerSecond, platform::ReadTimeStampCounter,
-                         platform::Sleep);
+        if (paced)
+            WaitForFrameSlot(FrameTimer, ticksPerFrame, ticksPerSecond,
+                             platform::ReadTimeStampCounter, platform::Sleep);
     }
 }
 
@@ -381,7 +392,11 @@ void TForm1::Button3Click() {
 // A bad opcode stops the frame with PC still on it, so running on would stop every following
 // frame at once with the same message; the run ends here as a Step does.
 void TForm1::RunOneFrame() {
-    lastRunStatus = static_cast<int32_t>(RunFrame(AddressSpace, xmg->rowTables[0].data()));
+    emit FrameStarting();
+    uint8_t* const* rows = xmg->rowTables[0].data();
+    lastRunStatus =
+        static_cast<int32_t>(frameListener ? RunFrame(AddressSpace, rows, *frameListener)
+                                           : RunFrame(AddressSpace, rows));
     if (lastRunStatus == static_cast<int32_t>(StatusBadOpcode)) {
         platform::ShowMessage(this, QString::fromStdString(BadOpcodeText(Cpu.PC)));
         stopRequested = true;
@@ -396,6 +411,7 @@ void TForm1::ShowFrame() {
     frameCounter = static_cast<int32_t>(static_cast<uint32_t>(frameCounter) + 1u);
     if (Probe.capturedObjects != kNothingCaptured) ShowCapture();
     if (magnifierActive) DrawMagnifier();
+    emit FrameDone();
 }
 
 // After a load nothing of the cartridge before stays on screen: the picture in colour 00h, the
@@ -465,6 +481,7 @@ bool TForm1::LoadCartridge(const QString& fileName) {
     Reload1->setEnabled(true);
     RememberCartridge(cartridgeFileName);
     ClearViews();
+    emit CartridgeLoaded(cartridgeFileName);
     return true;
 }
 
@@ -599,6 +616,15 @@ void TForm1::BankScheme1Click(QAction* choice) {
 
 void TForm1::About1Click() {
     if (AboutBox) platform::ShowModal(*AboutBox);
+}
+
+// The Inspector stays beside the window, not over it, and keeps what it showed when it was
+// last closed.
+void TForm1::Inspector1Click() {
+    if (!Inspector) Inspector = new TInspector(*this);
+    Inspector->show();
+    Inspector->raise();
+    Inspector->activateWindow();
 }
 
 void TForm1::FormKeyDown(uint16_t key) {

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "core/machine/machine.h"
 #include "frontend/pacing.h"
@@ -28,6 +29,9 @@
 #include "ui/ximage3.h"
 
 namespace vexmor {
+
+class FrameListener;
+class TInspector;
 
 // ---- Front-end state, shared by the window's handlers ----
 
@@ -108,10 +112,16 @@ class TForm1 : public QMainWindow {
     QMenu* Machine1;
     QMenu* Undocumented1;  // "stop" or "run"
     QMenu* BankScheme1;    // "auto" (with the scheme of the loaded image), then each scheme
+    QMenu* View1;
+    QAction* Inspector1;
     QMenu* Help1;
     QAction* Keys1;
     QAction* About1;
     platform::OpenDialog* OpenDialog1;
+    // The Inspector, made when it is first opened.
+    TInspector* Inspector = nullptr;
+    // Told of every instruction of every frame while set (the Inspector's trace).
+    FrameListener* frameListener = nullptr;
 
     // The full path of the cartridge loaded last; empty before the first load.
     QString cartridgeFileName;
@@ -129,6 +139,18 @@ class TForm1 : public QMainWindow {
 
     // The form's handlers see every key before the focused control does.
     bool KeyPreview = false;
+
+    // Runs frames as Run does but without pacing, until `done` holds after a frame or the run
+    // is stopped as a run is.
+    void RunUnpaced(const std::function<bool()>& done);
+
+  signals:
+    // Around every frame that Run, Step or a click runs: before RunFrame, and once the picture
+    // and the counter show it.
+    void FrameStarting();
+    void FrameDone();
+    // A cartridge image was loaded from this file.
+    void CartridgeLoaded(const QString& fileName);
 
   public slots:
     void FormCreate();
@@ -148,6 +170,7 @@ class TForm1 : public QMainWindow {
     void Exit1Click();
     void Keys1Click();
     void About1Click();
+    void Inspector1Click();
     void FormKeyDown(uint16_t key);
     void FormKeyUp(uint16_t key);
     void xmgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -168,6 +191,7 @@ class TForm1 : public QMainWindow {
     // The Machine menu's choices, remembered between sessions.
     BankScheme bankScheme_ = BankScheme::Auto;
     void RestoreMachineChoices();
+    void RunLoop(bool paced, const std::function<bool()>& done);
     void RunOneFrame();
     void ShowFrame();
     void ShowCapture();

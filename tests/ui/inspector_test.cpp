@@ -1,0 +1,431 @@
+// The Inspector: opened from View, Inspector beside the main window, its place remembered, the
+// probe panel and the sticky probe's strip, and the frame's facts, on the ui_inspector
+// cartridge, whose every line is known.
+#include "ui/inspector.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "analysis/dump.h"
+#include "analysis/symbols.h"
+#include "core/machine/machine.h"
+#include "core/tia/tia.h"
+#include "frontend/inspector_view.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/platform.h"
+
+namespace vexmor {
+
+namespace {
+
+// Colours of ui_inspector's picture below SetBackground.
+constexpr uint8_t kOrange = 0x2E;
+constexpr uint8_t kRed = 0x46;  // player 0
+// Picture rows of its player band: lines 279 down to 260.
+constexpr int kPlayerBandTop = 299 - 279;
+constexpr int kPlayerBandBottom = 299 - 260;
+
+// A label's address on the 13 lines the 6507 drives, as the trace's addresses are compared.
+uint16_t Label(const char* name) {
+    SymbolTable symbols;
+    std::string reason;
+    const QString path =
+        test::CartridgePath("ui_inspector").replace(QStringLiteral(".bin"), QStringLiteral(".sym"));
+    if (!ReadSymbolFile(path.toStdString(), symbols, reason)) qFatal("%s", reason.c_str());
+    const auto symbol = symbols.find(name);
+    if (symbol == symbols.end()) qFatal("no label %s", name);
+    return static_cast<uint16_t>(symbol->second & kAddressMask);
+}
+
+QStringList Dump(const uint8_t* pageZero) {
+    QStringList lines;
+    for (const std::string& line : DumpPageZero(pageZero)) lines << QString::fromStdString(line);
+    return lines;
+}
+
+// The row of the trace whose instruction stands at `address`, the first from `from` on.
+int RowAt(const std::vector<TracedInstruction>& trace, uint16_t address, std::size_t from = 0) {
+    for (std::size_t row = from; row < trace.size(); ++row)
+        if ((trace[row].pc & kAddressMask) == address) return static_cast<int>(row);
+    return -1;
+}
+
+}  // namespace
+
+class InspectorTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir settings_;
+    std::unique_ptr<test::WindowFixture> window_;
+    TForm1& Form() { return window_->Form(); }
+
+    TInspector& Open() {
+        QTest::keyClick(&Form(), Qt::Key_I, Qt::ControlModifier);
+        if (!Form().Inspector) qFatal("Ctrl+I did not open the Inspector");
+        return *Form().Inspector;
+    }
+
+    // A new Inspector in place of the one there, as when the program starts again.
+    void Reopen() {
+        delete Form().Inspector;
+        Form().Inspector = nullptr;
+        Open();
+    }
+
+    // Loads ui_inspector and shows its third frame, the second that starts at Frame (the first
+    // starts at Reset) and an odd one, with the player, by clicks on the bottom row, which arm a
+    // probe that never fires.
+    void LoadAndShowThirdFrame() {
+        window_->Load("ui_inspector");
+        for (int frame = 0; frame < 3; ++frame) window_->ClickPicture(0, 299);
+    }
+
+    static const TracedInstruction& entryAt(TInspector& inspector, const char* label) {
+        return inspector.Trace()[std::size_t(RowAt(inspector.Trace(), Label(label)))];
+    }
+    int Selected() {
+        const auto row = Form().Inspector->tracePanel->Selected();
+        return row ? static_cast<int>(*row) : -1;
+    }
+    void PressInTrace(Qt::Key key) { QTest::keyClick(Form().Inspector->tracePanel->view, key); }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(settings_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    }
+    void init() { window_ = std::make_unique<test::WindowFixture>(); }
+    void cleanup() { window_.reset(); }
+
+    void viewInspectorOpensASecondWindow() {
+        const QList<QAction*> menus = Form().MainMenu1->actions();
+        QCOMPARE(menus.indexOf(Form().View1->menuAction()),
+                 menus.indexOf(Form().Help1->menuAction()) - 1);
+        QCOMPARE(Form().View1->actions(), (QList<QAction*>{Form().Inspector1}));
+        QCOMPARE(Form().Inspector1->text(), QStringLiteral("&Inspector"));
+        QCOMPARE(Form().Inspector1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+        QVERIFY(!Form().Inspector);
+
+        TInspector& inspector = Open();
+        QVERIFY(inspector.isVisible());
+        QVERIFY(inspector.isWindow());
+        QVERIFY(!inspector.isModal());
+        QCOMPARE(Form().centralWidget()->size(), QSize(541, 380));
+        // Opening it again shows the same window.
+        Form().Inspector1->trigger();
+        QCOMPARE(Form().Inspector, &inspector);
+        // The main window goes on taking clicks.
+        LoadAndShowThirdFrame();
+        QCOMPARE(frameCounter, 3);
+    }
+
+    void inspectorKeepsItsPlace() {
+        // Closed, or still open when the program ends, it comes back where it was.
+        const QRect place(40, 60, 1240, 780);
+        Open().setGeometry(place);
+        QCOMPARE(Form().Inspector->geometry(), place);
+        Form().Inspector->close();
+        Reopen();
+        QCOMPARE(Form().Inspector->geometry(), place);
+        const QRect moved(100, 80, 1100, 700);
+        Form().Inspector->setGeometry(moved);
+        Reopen();
+        QCOMPARE(Form().Inspector->geometry(), moved);
+    }
+
+    void probePanelShowsThePoint() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        QCOMPARE(inspector.probePoint->text(),
+                 QStringLiteral("Line 0, pixel 0: not reached in this frame"));
+        const QPoint player = window_->FindInFrame(kRed, kPlayerBandTop, kPlayerBandBottom);
+        QVERIFY(player.x() >= 0);
+        window_->ClickPicture(player.x(), player.y());
+        QCOMPARE(inspector.probePoint->text(),
+                 QStringLiteral("Line %1, pixel %2").arg(299 - player.y()).arg(player.x() / 2));
+        // The fourth frame is even: no player, only the background.
+        QCOMPARE(inspector.objects->item(2, 0)->text(), QStringLiteral("Player 0"));
+        QCOMPARE(inspector.objects->item(2, 1)->text(), QStringLiteral("no"));
+    }
+
+    // The player blinks: drawn on odd frames (FrameCount odd), gone on even ones.
+    void keepProbingFillsTheStrip() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        const QPoint player = window_->FindInFrame(kRed, kPlayerBandTop, kPlayerBandBottom);
+        QVERIFY(player.x() >= 0);
+        window_->ClickPicture(player.x(), player.y());
+        inspector.keepProbing->setChecked(true);
+        QCOMPARE(inspector.strip->history.Size(), std::size_t{0});
+        window_->RunFrames(150);
+
+        const ProbeHistory& history = inspector.strip->history;
+        QCOMPARE(history.Size(), kProbeHistoryFrames);
+        const unsigned last = AddressSpace[test::kFrameCountInRam];
+        for (std::size_t i = 0; i < history.Size(); ++i) {
+            const bool odd = ((last - (kProbeHistoryFrames - 1 - i)) & 1) != 0;
+            const ProbeSample& sample = history.At(i);
+            QVERIFY(sample.captured);
+            QCOMPARE(sample.colour, odd ? kRed : kOrange);
+            QCOMPARE(sample.objects, odd ? MaskPlayer0 : ObjectMask{0});
+        }
+        // Unticked, the probe stays disarmed after its next capture.
+        inspector.keepProbing->setChecked(false);
+        window_->ClickPicture(0, 299);
+        window_->ClickPicture(player.x(), player.y());
+        window_->RunFrames(frameCounter + 2);
+        QCOMPARE(Probe.probeColumn, kProbeDisarmed);
+        QCOMPARE(inspector.strip->history.Size(), kProbeHistoryFrames);
+    }
+
+    void frameFactsOfTheLastFrame() {
+        TInspector& inspector = Open();
+        QCOMPARE(inspector.frameFacts->text(), QStringLiteral("No frame has run yet."));
+        LoadAndShowThirdFrame();
+        const QStringList facts = inspector.frameFacts->text().split(QLatin1Char('\n'));
+        QVERIFY(facts.contains(QStringLiteral("Lines in the frame: 50")));
+        QVERIFY(facts.contains(QStringLiteral("Status: VSYNC")));
+    }
+
+    void selectingARowShowsTheMachineAfterIt() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        const std::vector<TracedInstruction>& trace = inspector.Trace();
+        const int orange = RowAt(trace, Label("OrangeBackground"));
+        QVERIFY(orange > 0);
+        QCOMPARE(trace[std::size_t(orange)].line, 279);
+
+        inspector.tracePanel->Select(std::size_t(orange));
+        const TracedInstruction& entry = trace[std::size_t(orange)];
+        const CpuRegisters expected{entry.A, entry.X, entry.Y,
+                                    entry.P, entry.S, trace[std::size_t(orange) + 1].pc};
+        const QStringList state = inspector.tracePanel->stateRegisters->text().split('\n');
+        QCOMPARE(state[0], QString::fromStdString(RegistersText(expected)));
+        QCOMPARE(expected.PC & kAddressMask, Label("OrangeBackground") + 2u);
+        const QStringList dump = inspector.tracePanel->stateDump->toPlainText().split('\n');
+        QCOMPARE(dump.size(), 83);
+        QCOMPARE(dump[COLUBK], QStringLiteral("09 COLUBK   2Eh  "));
+        // One instruction earlier the store has not happened.
+        PressInTrace(Qt::Key_Up);
+        QCOMPARE(Selected(), orange - 1);
+        QCOMPARE(inspector.tracePanel->stateDump->toPlainText().split('\n')[COLUBK],
+                 QStringLiteral("09 COLUBK   84h  "));
+        // The marker sits over the beam's place; the picture and the machine are as they were.
+        QVERIFY(inspector.marker->isVisible());
+        const TracedInstruction& before = trace[std::size_t(orange) - 1];
+        const QPoint centre = inspector.marker->geometry().center();
+        QCOMPARE(centre.y(), 299 - before.line);
+        QCOMPARE(centre.x(), before.pixel < 0 ? 0 : 2 * before.pixel + 1);
+        QCOMPARE(AddressSpace[COLUBK], uint8_t{0x2E});
+        QCOMPARE(BeamLine, 249);
+        // The next frame takes the marker away; so does closing the Inspector.
+        window_->ClickPicture(0, 299);
+        QVERIFY(!inspector.marker->isVisible());
+        inspector.tracePanel->Select(0);
+        QVERIFY(inspector.marker->isVisible());
+        inspector.close();
+        QVERIFY(!inspector.marker->isVisible());
+    }
+
+    void probeSelectsTheInstructionBeforeThePixel() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        const QPoint player = window_->FindInFrame(kRed, kPlayerBandTop, kPlayerBandBottom);
+        QVERIFY(player.x() >= 0);
+        window_->ClickPicture(player.x(), player.y());
+        const int row = Selected();
+        QVERIFY(row >= 0);
+        const TracedInstruction& entry = inspector.Trace()[std::size_t(row)];
+        const int line = 299 - player.y();
+        const int pixel = player.x() / 2;
+        QVERIFY(entry.line > line || (entry.line == line && entry.pixel <= pixel));
+        const TracedInstruction& next = inspector.Trace()[std::size_t(row) + 1];
+        QVERIFY(next.line < line || next.pixel > pixel);
+        // Page zero after it is what the probe saw there.
+        QCOMPARE(inspector.tracePanel->stateDump->toPlainText().split('\n'), Dump(PageZeroMirror));
+        QVERIFY(inspector.probeRegisters->text().startsWith(
+            QStringLiteral("A=%1").arg(entry.A, 2, 16, QLatin1Char('0')).toUpper()));
+        // The background was last written at OrangeBackground, in this frame.
+        const auto colubk =
+            inspector.provenance->findItems(QStringLiteral("COLUBK"), Qt::MatchExactly);
+        QCOMPARE(colubk.size(), 1);
+        const int provenanceRow = colubk[0]->row();
+        QCOMPARE(inspector.provenance->item(provenanceRow, 1)->text(), QStringLiteral("2E"));
+        QCOMPARE(
+            inspector.provenance->item(provenanceRow, 2)->text(),
+            QStringLiteral("%1 OrangeBackground")
+                .arg(QString::number(entryAt(inspector, "OrangeBackground").pc, 16).toUpper()));
+        QCOMPARE(inspector.provenance->item(provenanceRow, 3)->text(), QStringLiteral("279"));
+        QCOMPARE(inspector.provenance->item(provenanceRow, 5)->text(), QStringLiteral("0"));
+        emit inspector.provenance->cellDoubleClicked(provenanceRow, 0);
+        QCOMPARE(Selected(), RowAt(inspector.Trace(), Label("OrangeBackground")));
+    }
+
+    void keysStepByInstructionAndLine() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        const std::vector<TracedInstruction>& trace = inspector.Trace();
+        inspector.tracePanel->view->setFocus();
+        PressInTrace(Qt::Key_End);
+        QCOMPARE(Selected(), int(trace.size()) - 1);
+        QCOMPARE(trace.back().line, 249);
+        QVERIFY(trace.back().status & StatusVsync);
+        PressInTrace(Qt::Key_Home);
+        QCOMPARE(Selected(), 0);
+        PressInTrace(Qt::Key_Down);
+        QCOMPARE(Selected(), 1);
+        // Line 299 ends at the first WSYNC; Page Down goes to line 298's first instruction.
+        PressInTrace(Qt::Key_PageDown);
+        const int line298 = Selected();
+        QCOMPARE(trace[std::size_t(line298)].line, 298);
+        QCOMPARE(trace[std::size_t(line298) - 1].line, 299);
+        QVERIFY(trace[std::size_t(line298) - 1].status & StatusWsync);
+        PressInTrace(Qt::Key_PageDown);
+        QCOMPARE(trace[std::size_t(Selected())].line, 297);
+        PressInTrace(Qt::Key_PageUp);
+        QCOMPARE(Selected(), line298);
+        PressInTrace(Qt::Key_PageUp);
+        QCOMPARE(Selected(), 0);
+    }
+
+    void findNextWriteToColubk() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        TracePanel& panel = *inspector.tracePanel;
+        const std::vector<TracedInstruction>& trace = inspector.Trace();
+        panel.Select(0);
+        panel.findKind->setCurrentIndex(int(TraceQuery::Kind::WritesRegister));
+        panel.findText->setText(QStringLiteral("colubk"));
+        panel.findNext->click();
+        QCOMPARE(Selected(), RowAt(trace, Label("BlueBackground")));
+        QCOMPARE(trace[std::size_t(Selected())].line, 299);
+        panel.findNext->click();
+        QCOMPARE(Selected(), RowAt(trace, Label("OrangeBackground")));
+        QCOMPARE(trace[std::size_t(Selected())].line, 279);
+        QVERIFY(!panel.Find(true));
+        QCOMPARE(Selected(), RowAt(trace, Label("OrangeBackground")));
+        panel.findPrevious->click();
+        QCOMPARE(Selected(), RowAt(trace, Label("BlueBackground")));
+        // By address or label, and by line.
+        panel.findKind->setCurrentIndex(int(TraceQuery::Kind::RunsAt));
+        panel.findText->setText(QStringLiteral("PlayerBand"));
+        panel.findNext->click();
+        QCOMPARE(trace[std::size_t(Selected())].pc & kAddressMask, Label("PlayerBand"));
+        panel.findKind->setCurrentIndex(int(TraceQuery::Kind::OnLine));
+        panel.findText->setText(QStringLiteral("250"));
+        panel.findNext->click();
+        QCOMPARE(trace[std::size_t(Selected())].line, 250);
+        QCOMPARE(trace[std::size_t(Selected()) - 1].line, 251);
+        panel.findKind->setCurrentIndex(int(TraceQuery::Kind::WritesRegister));
+        panel.findText->setText(QStringLiteral("NOSUCH"));
+        QVERIFY(!panel.Find(true));
+        QVERIFY(!panel.findStatus->text().isEmpty());
+    }
+
+    void frameFactsFromTheTrace() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        const QStringList facts = inspector.frameFacts->text().split(QLatin1Char('\n'));
+        QCOMPARE(facts, (QStringList{
+                            QStringLiteral("Instructions run: %1").arg(inspector.Trace().size()),
+                            QStringLiteral("Lines in the frame: 50"),
+                            QStringLiteral("VSYNC on at line: 249"),
+                            QStringLiteral("VSYNC off at line: 299"),
+                            QStringLiteral("VBLANK on at line: 249"),
+                            QStringLiteral("VBLANK off at line: 299"),
+                            QStringLiteral("WSYNC: 50"),
+                            QStringLiteral("Status: VSYNC"),
+                        }));
+        QCOMPARE(inspector.tracePanel->model->rowCount(), int(inspector.Trace().size()));
+    }
+
+    void runUntilAnAddressStopsAtIt() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        platform::Platform.showModal = [](QDialog& dialog) {
+            auto& until = static_cast<RunUntilDialog&>(dialog);
+            until.kind->setCurrentIndex(int(RunCondition::Kind::ReachesAddress));
+            until.target->setText(QStringLiteral("OrangeBackground"));
+            return int(QDialog::Accepted);
+        };
+        inspector.runUntil->click();
+        QCOMPARE(frameCounter, 4);  // the first frame run reaches it
+        const TracedInstruction& at = inspector.Trace()[std::size_t(Selected())];
+        QCOMPARE(at.pc & kAddressMask, Label("OrangeBackground"));
+        QCOMPARE(at.line, 279);
+        QVERIFY(stopRequested);
+    }
+
+    void runUntilAWriteWithAValue() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        RunCondition grp0;
+        grp0.kind = RunCondition::Kind::WritesRegister;
+        grp0.name = "GRP0";
+        grp0.value = 0xFF;
+        // The fourth frame is even and writes GRP0 only with 0: the fifth writes FFh.
+        QVERIFY(inspector.RunUntil(grp0));
+        QCOMPARE(frameCounter, 5);
+        QCOMPARE(AddressSpace[test::kFrameCountInRam] & 1, 1);
+        const TracedInstruction& at = inspector.Trace()[std::size_t(Selected())];
+        QCOMPARE(at.value, uint8_t{0xFF});
+        QCOMPARE(at.line, 279);
+    }
+
+    void runUntilACollision() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        RunCondition collision;
+        collision.kind = RunCondition::Kind::CollisionBit;
+        collision.latch = 2;  // CXP0FB: player 0 and the playfield
+        collision.bit = 7;
+        QVERIFY(inspector.RunUntil(collision));
+        QCOMPARE(frameCounter, 5);
+        QCOMPARE(AddressSpace[test::kFrameCountInRam] & 1, 1);
+        const int line = inspector.Trace()[std::size_t(Selected())].line;
+        QVERIFY2(line <= 259 && line >= 250, qPrintable(QString::number(line)));
+        QVERIFY(Tia.collisionWord & (1u << collision.CollisionWordBit()));
+    }
+
+    void runUntilStopsOnEscAndOnABadOpcode() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        RunCondition never;
+        never.kind = RunCondition::Kind::CollisionBit;
+        never.latch = 0;  // CXM0P: no missile is ever drawn
+        window_->onMessages = [&] {
+            if (frameCounter == 10) QTest::keyClick(&inspector, Qt::Key_Escape);
+        };
+        QVERIFY(!inspector.RunUntil(never));
+        QCOMPARE(frameCounter, 10);
+        window_->onMessages = nullptr;
+
+        window_->Load("ui_bad_opcode");
+        RunCondition line;
+        line.kind = RunCondition::Kind::ReachesLine;
+        line.line = 100;  // its frames are ten lines long
+        QVERIFY(!inspector.RunUntil(line));
+        QCOMPARE(window_->messages, QStringList{QStringLiteral("Bad opcode @:1234")});
+        QCOMPARE(frameCounter, 3);
+        QVERIFY(inspector.Trace().back().status & StatusBadOpcode);
+    }
+
+    void escInTheInspectorStopsARun() {
+        TInspector& inspector = Open();
+        window_->Load("ui_inspector");
+        window_->onMessages = [&] {
+            if (frameCounter == 5) QTest::keyClick(&inspector, Qt::Key_Escape);
+        };
+        Form().Button1->click();
+        QCOMPARE(frameCounter, 5);
+        QVERIFY(stopRequested);
+    }
+};
+
+}  // namespace vexmor
+
+QTEST_MAIN(vexmor::InspectorTest)
+#include "inspector_test.moc"

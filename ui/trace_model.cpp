@@ -1,0 +1,58 @@
+#include "ui/trace_model.h"
+
+#include "analysis/disassembler.h"
+#include "frontend/trace_search.h"
+
+namespace vexmor {
+
+TraceModel::TraceModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TraceModel::SetTrace(const std::vector<TracedInstruction>& trace, const Labels* labels) {
+    beginResetModel();
+    trace_ = trace;
+    labels_ = labels;
+    endResetModel();
+}
+
+void TraceModel::SetLabels(const Labels* labels) {
+    labels_ = labels;
+    if (!trace_.empty())
+        emit dataChanged(index(0, Label), index(rowCount() - 1, Access), {Qt::DisplayRole});
+}
+
+int TraceModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(trace_.size());
+}
+
+int TraceModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant TraceModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    const TracedInstruction& entry = trace_[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+        case Line: return entry.line;
+        case Cycle: return entry.cycle;
+        case Pixel: return entry.pixel >= 0 ? QString::number(entry.pixel) : QStringLiteral("-");
+        case Address: return QStringLiteral("%1").arg(entry.pc, 4, 16, QLatin1Char('0')).toUpper();
+        case Label: return QString::fromStdString(InstructionLabel(entry, labels_));
+        case Instruction:
+            return QString::fromStdString(Disassemble(entry.pc, entry.bytes.data(), labels_));
+        case Registers:
+            return QString::asprintf("A=%02X X=%02X Y=%02X S=%02X P=%02X", entry.A, entry.X,
+                                     entry.Y, entry.S, entry.P);
+        case Access: return QString::fromStdString(TracedAccessText(entry, labels_));
+        default: return {};
+    }
+}
+
+QVariant TraceModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    static const char* const kHeaders[Columns] = {
+        "Line", "Cycle", "Pixel", "Address", "Label", "Instruction", "Registers", "Store/read"};
+    if (section < 0 || section >= Columns) return {};
+    return QString::fromLatin1(kHeaders[section]);
+}
+
+}  // namespace vexmor

@@ -1,0 +1,149 @@
+#include "ui/trace_panel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace vexmor {
+
+namespace {
+
+QFont FixedFont() {
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
+    model = new TraceModel(this);
+    view = new QTableView;
+    view->setModel(model);
+    view->setFont(FixedFont());
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    // Fixed row heights and column widths: the view never measures the rows' contents.
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(QFontMetrics(view->font()).height() + 2);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setStretchLastSection(true);
+    const int digit = QFontMetrics(view->font()).horizontalAdvance(QLatin1Char('0'));
+    const int widths[TraceModel::Columns] = {5, 6, 6, 7, 14, 18, 30, 12};
+    for (int column = 0; column < TraceModel::Columns; ++column)
+        view->setColumnWidth(column, widths[column] * digit + 8);
+    view->installEventFilter(this);
+
+    findKind = new QComboBox;
+    findKind->addItems(
+        {QStringLiteral("Writes register"), QStringLiteral("Runs at"), QStringLiteral("On line")});
+    findText = new QLineEdit;
+    findText->setPlaceholderText(QStringLiteral("COLUBK, an address or label, a line"));
+    findPrevious = new QPushButton(QStringLiteral("Previous"));
+    findNext = new QPushButton(QStringLiteral("Next"));
+    findStatus = new QLabel;
+    auto* findBar = new QHBoxLayout;
+    findBar->addWidget(new QLabel(QStringLiteral("Find:")));
+    findBar->addWidget(findKind);
+    findBar->addWidget(findText, 1);
+    findBar->addWidget(findPrevious);
+    findBar->addWidget(findNext);
+
+    stateRegisters = new QLabel;
+    stateRegisters->setFont(FixedFont());
+    stateRegisters->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stateDump = new QPlainTextEdit;
+    stateDump->setFont(FixedFont());
+    stateDump->setReadOnly(true);
+    stateDump->setLineWrapMode(QPlainTextEdit::NoWrap);
+    stateDump->setFixedWidth(
+        QFontMetrics(stateDump->font()).horizontalAdvance(QStringLiteral("00 CXCLR    00h    ")) +
+        32);
+
+    auto* state = new QVBoxLayout;
+    state->addWidget(new QLabel(QStringLiteral("After the selected instruction:")));
+    state->addWidget(stateRegisters);
+    state->addWidget(stateDump, 1);
+    auto* table = new QVBoxLayout;
+    table->addLayout(findBar);
+    table->addWidget(findStatus);
+    table->addWidget(view, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(table, 1);
+    layout->addLayout(state);
+
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) emit RowSelected(static_cast<std::size_t>(current.row()));
+            });
+    connect(findNext, &QPushButton::clicked, this, [this] { Find(true); });
+    connect(findPrevious, &QPushButton::clicked, this, [this] { Find(false); });
+    connect(findText, &QLineEdit::returnPressed, this, [this] { Find(true); });
+}
+
+void TracePanel::SetTrace(const std::vector<TracedInstruction>& trace, const SymbolTable* symbols,
+                          const Labels* labels) {
+    symbols_ = symbols;
+    model->SetTrace(trace, labels);
+}
+
+std::optional<std::size_t> TracePanel::Selected() const {
+    const QModelIndex current = view->selectionModel()->currentIndex();
+    if (!current.isValid()) return std::nullopt;
+    return static_cast<std::size_t>(current.row());
+}
+
+void TracePanel::Select(std::size_t row) {
+    if (row >= model->Trace().size()) return;
+    const QModelIndex index = model->index(static_cast<int>(row), 0);
+    view->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(index);
+}
+
+bool TracePanel::Find(bool forward) {
+    const auto kind = static_cast<TraceQuery::Kind>(findKind->currentIndex());
+    const auto query = ParseTraceQuery(kind, findText->text().toStdString(), symbols_);
+    if (!query) {
+        findStatus->setText(
+            QStringLiteral("Not a register, address, label or line: %1").arg(findText->text()));
+        return false;
+    }
+    const std::optional<std::size_t> selected = Selected();
+    const std::ptrdiff_t from =
+        selected ? static_cast<std::ptrdiff_t>(*selected)
+                 : (forward ? -1 : static_cast<std::ptrdiff_t>(model->Trace().size()));
+    const auto found = FindInstruction(model->Trace(), from, forward, *query);
+    if (!found) {
+        findStatus->setText(forward ? QStringLiteral("No later instruction matches.")
+                                    : QStringLiteral("No earlier instruction matches."));
+        return false;
+    }
+    findStatus->clear();
+    Select(*found);
+    return true;
+}
+
+// Up and Down are the view's own; the others move by scan lines and to the frame's ends.
+bool TracePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view || event->type() != QEvent::KeyPress) return false;
+    const std::vector<TracedInstruction>& trace = model->Trace();
+    if (trace.empty()) return false;
+    const std::size_t row = Selected().value_or(0);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_PageDown: Select(NextLineRow(trace, row)); return true;
+        case Qt::Key_PageUp: Select(PreviousLineRow(trace, row)); return true;
+        case Qt::Key_Home: Select(0); return true;
+        case Qt::Key_End: Select(trace.size() - 1); return true;
+        default: return false;
+    }
+}
+
+}  // namespace vexmor

@@ -1,0 +1,56 @@
+// The Inspector's frame trace: the last frame's instructions in a table, a Find bar, and the
+// machine as it stood right after the selected instruction. Up and Down step one instruction,
+// Page Up and Page Down one scan line, Home and End go to the frame's first and last.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QWidget>
+#include <optional>
+
+#include "frontend/trace_search.h"
+#include "ui/trace_model.h"
+
+namespace vexmor {
+
+class TracePanel : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TracePanel(QWidget* parent = nullptr);
+
+    QTableView* view;
+    TraceModel* model;
+    QComboBox* findKind;  // in TraceQuery::Kind's order
+    QLineEdit* findText;
+    QPushButton* findPrevious;
+    QPushButton* findNext;
+    QLabel* findStatus;
+    // The machine right after the selected instruction.
+    QLabel* stateRegisters;
+    QPlainTextEdit* stateDump;
+
+    // The trace with the program's symbols, which Find reads labels from, and its labels, which
+    // the table shows; either may be null, and both must outlive their use here.
+    void SetTrace(const std::vector<TracedInstruction>& trace, const SymbolTable* symbols,
+                  const Labels* labels);
+    // The selected row, if any.
+    std::optional<std::size_t> Selected() const;
+    void Select(std::size_t row);
+    // Find's next (forward) or previous match from the selected row, selected; false if none.
+    bool Find(bool forward);
+
+  signals:
+    void RowSelected(std::size_t row);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    const SymbolTable* symbols_ = nullptr;
+};
+
+}  // namespace vexmor
