@@ -37,14 +37,6 @@ QSettings Settings() {
 }
 const QString kGeometryKey = QStringLiteral("inspector/geometry");
 
-QFont FixedFont() {
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(11);
-    return font;
-}
-
 QRgb Rgb(uint8_t colour) { return 0xFF000000u | NtscPalette[colour >> 1]; }
 
 QTableWidget* Table(const QStringList& headers) {
@@ -205,10 +197,10 @@ TInspector::TInspector(TForm1& form)
 
     probePoint = new QLabel(QStringLiteral("No probe yet: click the picture."));
     probeRegisters = new QLabel;
-    probeRegisters->setFont(FixedFont());
+    probeRegisters->setFont(platform::MemoFont());
     probeRegisters->setTextInteractionFlags(Qt::TextSelectableByMouse);
     probeInstruction = new QLabel;
-    probeInstruction->setFont(FixedFont());
+    probeInstruction->setFont(platform::MemoFont());
     keepProbing = new QCheckBox(QStringLiteral("Keep probing"));
     strip = new ProbeStrip(nullptr);
     auto* probePanel = new QWidget;
@@ -221,16 +213,20 @@ TInspector::TInspector(TForm1& form)
     provenance =
         Table({QStringLiteral("Register"), QStringLiteral("Value"), QStringLiteral("Written by"),
                QStringLiteral("Line"), QStringLiteral("Cycle"), QStringLiteral("Frames ago")});
-    provenance->setFont(FixedFont());
+    provenance->setFont(platform::MemoFont());
+    for (int column = 0; column < 5; ++column)
+        provenance->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     objects = Table({QStringLiteral("Object"), QStringLiteral("Drawn"), QStringLiteral("Visible"),
                      QStringLiteral("Reason")});
     objects->setRowCount(static_cast<int>(ObjectCaptions.size()));
     for (std::size_t row = 0; row < ObjectCaptions.size(); ++row)
         SetCell(objects, static_cast<int>(row), 0, QString::fromLatin1(ObjectCaptions[row]));
+    for (int column = 0; column < 3; ++column)
+        objects->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     objects->setFixedHeight(objects->horizontalHeader()->sizeHint().height() +
                             6 * objects->verticalHeader()->defaultSectionSize() + 4);
     frameFacts = new QLabel;
-    frameFacts->setFont(FixedFont());
+    frameFacts->setFont(platform::MemoFont());
     frameFacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     runUntil = new QPushButton(QStringLiteral("Run until..."));
     runStatus = new QLabel;
@@ -240,7 +236,11 @@ TInspector::TInspector(TForm1& form)
     auto* runBar = new QHBoxLayout;
     runBar->addWidget(runUntil);
     runBar->addWidget(runStatus, 1);
-    auto* left = new QVBoxLayout;
+    // Wide enough for the objects' reasons and the provenance table's columns.
+    auto* leftPanel = new QWidget;
+    leftPanel->setFixedWidth(560);
+    auto* left = new QVBoxLayout(leftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(Group(QStringLiteral("Probe"), probePanel));
     left->addWidget(Group(QStringLiteral("Who wrote what the pixel used"), provenance), 1);
     left->addWidget(Group(QStringLiteral("Objects at the pixel"), objects));
@@ -250,7 +250,7 @@ TInspector::TInspector(TForm1& form)
     right->addWidget(labelsStatus);
     right->addWidget(Group(QStringLiteral("Frame trace"), tracePanel), 1);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
+    layout->addWidget(leftPanel);
     layout->addLayout(right, 1);
 
     marker = new BeamMarker(form_.xmg);
@@ -271,7 +271,7 @@ TInspector::TInspector(TForm1& form)
     ShowFrameFacts();
     const QByteArray geometry = Settings().value(kGeometryKey).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-        resize(1180, 720);
+        resize(1440, 820);
         move(form_.frameGeometry().topRight() + QPoint(8, 0));
     }
 }
@@ -288,8 +288,10 @@ void TInspector::ReadLabels(const QString& symbolFile) {
     haveLabels_ = ReadSymbolFile(QFile::encodeName(symbolFile).toStdString(), symbols, reason);
     symbols_ = haveLabels_ ? std::move(symbols) : SymbolTable{};
     labels_ = Labels(symbols_);
-    labelsStatus->setText(haveLabels_ ? QStringLiteral("Labels: %1").arg(symbolFile)
-                                      : QStringLiteral("Labels: none"));
+    labelsStatus->setText(haveLabels_
+                              ? QStringLiteral("Labels: %1").arg(QFileInfo(symbolFile).fileName())
+                              : QStringLiteral("Labels: none"));
+    labelsStatus->setToolTip(haveLabels_ ? symbolFile : QString());
     tracePanel->SetTrace(traceValid_ ? Trace() : std::vector<TracedInstruction>{},
                          haveLabels_ ? &symbols_ : nullptr, haveLabels_ ? &labels_ : nullptr);
 }

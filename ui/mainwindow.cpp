@@ -114,7 +114,6 @@ namespace {
 
 constexpr int kClientWidth = 541;
 constexpr int kClientHeight = 380;
-constexpr int kFontPixels = 11;
 
 // A control at its place in the client area: left, top, width, height.
 template <typename Control, typename... Args>
@@ -128,16 +127,6 @@ QCheckBox* ObjectBox(QWidget* client, int left, int top, int width, const char* 
     auto* box = Place<QCheckBox>(client, left, top, width, 17, QString::fromLatin1(caption));
     box->setFocusPolicy(Qt::ClickFocus);
     return box;
-}
-
-// A fixed-pitch face for the dump, whose columns must line up, as high as the form's font.
-QFont MemoFont() {
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setStretch(QFont::Unstretched);
-    font.setPixelSize(kFontPixels);
-    return font;
 }
 
 bool MovesFocusWithinWindow(const QEvent* event) {
@@ -205,7 +194,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Button3 = Place<QPushButton>(client, 448, 56, 75, 25, QStringLiteral("&Step"));
     Button3->setFocusPolicy(Qt::ClickFocus);
     Memo1 = Place<QPlainTextEdit>(client, 352, 96, 177, 161);
-    Memo1->setFont(MemoFont());
+    Memo1->setFont(platform::MemoFont());
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

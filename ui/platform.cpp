@@ -97,6 +97,14 @@ QFont FormFont() {
     font.setPixelSize(11);
     return font;
 }
+QFont MemoFont() {
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setStretch(QFont::Unstretched);
+    font.setPixelSize(11);
+    return font;
+}
 bool OpenDialog::Execute() { return Platform.executeOpenDialog(*this); }
 
 QStringList DialogFilters(const QString& filter) {

@@ -56,6 +56,9 @@ int ShowModal(QDialog& form);
 // The forms' font: the nearest sans-serif face to the one the forms were designed with, 11
 // pixels high, condensed. The main window and the About box both use it.
 QFont FormFont();
+// A fixed-pitch face for text whose columns must line up (the dump, the Inspector's tables), as
+// high as the forms' font.
+QFont MemoFont();
 
 // The dialog library's setting: an Open dialog without an initial directory starts in the
 // process's current directory.

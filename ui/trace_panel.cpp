@@ -5,25 +5,15 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "ui/platform.h"
+
 namespace vexmor {
-
-namespace {
-
-QFont FixedFont() {
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(11);
-    return font;
-}
-
-}  // namespace
 
 TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     model = new TraceModel(this);
     view = new QTableView;
     view->setModel(model);
-    view->setFont(FixedFont());
+    view->setFont(platform::MemoFont());
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -35,7 +25,7 @@ TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setStretchLastSection(true);
     const int digit = QFontMetrics(view->font()).horizontalAdvance(QLatin1Char('0'));
-    const int widths[TraceModel::Columns] = {5, 6, 6, 7, 14, 18, 30, 12};
+    const int widths[TraceModel::Columns] = {4, 5, 5, 7, 12, 17, 29, 12};
     for (int column = 0; column < TraceModel::Columns; ++column)
         view->setColumnWidth(column, widths[column] * digit + 8);
     view->installEventFilter(this);
@@ -56,10 +46,10 @@ TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     findBar->addWidget(findNext);
 
     stateRegisters = new QLabel;
-    stateRegisters->setFont(FixedFont());
+    stateRegisters->setFont(platform::MemoFont());
     stateRegisters->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stateDump = new QPlainTextEdit;
-    stateDump->setFont(FixedFont());
+    stateDump->setFont(platform::MemoFont());
     stateDump->setReadOnly(true);
     stateDump->setLineWrapMode(QPlainTextEdit::NoWrap);
     stateDump->setFixedWidth(
