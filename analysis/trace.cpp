@@ -100,19 +100,24 @@ std::string FormatTracedInstruction(const TracedInstruction& entry, const Labels
     char pixel[8] = "-";
     if (entry.pixel >= 0) std::snprintf(pixel, sizeof pixel, "%d", entry.pixel);
     const std::string instruction = Disassemble(entry.pc, entry.bytes.data(), symbols);
+    const std::string address = TracedAddressText(entry);
+    char line[160];
+    std::snprintf(line, sizeof line, "%4d %5d %5s %s %-8s %-16s A=%02X X=%02X Y=%02X S=%02X P=%02X",
+                  entry.line, entry.cycle, pixel, address.c_str(), bytes.c_str(),
+                  instruction.c_str(), entry.A, entry.X, entry.Y, entry.S, entry.P);
+    std::string text = line;
+    if (entry.access != TracedAccess::None) text += ' ' + TracedAccessText(entry, symbols);
+    return text;
+}
+
+std::string TracedAddressText(const TracedInstruction& entry) {
     char address[12];
     if (entry.bank == kNoBank) {
         std::snprintf(address, sizeof address, "%04X", entry.pc);
     } else {
         std::snprintf(address, sizeof address, "%d:%04X", entry.bank, entry.pc);
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "%4d %5d %5s %s %-8s %-16s A=%02X X=%02X Y=%02X S=%02X P=%02X",
-                  entry.line, entry.cycle, pixel, address, bytes.c_str(), instruction.c_str(),
-                  entry.A, entry.X, entry.Y, entry.S, entry.P);
-    std::string text = line;
-    if (entry.access != TracedAccess::None) text += ' ' + TracedAccessText(entry, symbols);
-    return text;
+    return address;
 }
 
 std::string TracedAccessText(const TracedInstruction& entry, const Labels* symbols) {

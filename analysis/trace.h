@@ -71,6 +71,8 @@ class InstructionTrace : public FrameListener {
 std::string TraceHeader(bool banked = false);
 std::string FormatTracedInstruction(const TracedInstruction& entry,
                                     const Labels* symbols = nullptr);
+// The instruction's address alone, with its bank as the trace's line shows it (F123, 1:F123).
+std::string TracedAddressText(const TracedInstruction& entry);
 // The store or read alone, as the trace's line ends with it; empty for an instruction with none.
 std::string TracedAccessText(const TracedInstruction& entry, const Labels* symbols = nullptr);
 

@@ -267,6 +267,7 @@ TInspector::TInspector(TForm1& form)
             [this](int row, int) { SelectProvenanceWriter(row); });
     connect(runUntil, &QPushButton::clicked, this, &TInspector::RunUntilClicked);
 
+    runUntil->setEnabled(false);
     if (!form_.cartridgeFileName.isEmpty()) CartridgeLoaded(form_.cartridgeFileName);
     ShowFrameFacts();
     const QByteArray geometry = Settings().value(kGeometryKey).toByteArray();
@@ -296,8 +297,10 @@ void TInspector::ReadLabels(const QString& symbolFile) {
                          haveLabels_ ? &symbols_ : nullptr, haveLabels_ ? &labels_ : nullptr);
 }
 
-// The labels come from dasm's symbol file beside the cartridge, game.sym for game.bin.
+// The labels come from dasm's symbol file beside the cartridge, game.sym for game.bin. Run
+// until needs a cartridge, as Run does.
 void TInspector::CartridgeLoaded(const QString& fileName) {
+    runUntil->setEnabled(true);
     const QFileInfo cartridge(fileName);
     ReadLabels(cartridge.dir().filePath(cartridge.completeBaseName() + QStringLiteral(".sym")));
 }
@@ -368,8 +371,9 @@ void TInspector::ShowProbe(bool captured) {
     const QString label =
         QString::fromStdString(InstructionLabel(entry, haveLabels_ ? &labels_ : nullptr));
     QString instruction = QStringLiteral("%1  %2").arg(
-        Hex4(entry.pc), QString::fromStdString(Disassemble(entry.pc, entry.bytes.data(),
-                                                           haveLabels_ ? &labels_ : nullptr)));
+        QString::fromStdString(TracedAddressText(entry)),
+        QString::fromStdString(
+            Disassemble(entry.pc, entry.bytes.data(), haveLabels_ ? &labels_ : nullptr)));
     if (!label.isEmpty()) instruction += QStringLiteral("  (%1)").arg(label);
     if (entry.status & StatusWsync) instruction += QStringLiteral(", halted for WSYNC");
     probeInstruction->setText(instruction);

@@ -35,7 +35,7 @@ QVariant TraceModel::data(const QModelIndex& index, int role) const {
         case Line: return entry.line;
         case Cycle: return entry.cycle;
         case Pixel: return entry.pixel >= 0 ? QString::number(entry.pixel) : QStringLiteral("-");
-        case Address: return QStringLiteral("%1").arg(entry.pc, 4, 16, QLatin1Char('0')).toUpper();
+        case Address: return QString::fromStdString(TracedAddressText(entry));
         case Label: return QString::fromStdString(InstructionLabel(entry, labels_));
         case Instruction:
             return QString::fromStdString(Disassemble(entry.pc, entry.bytes.data(), labels_));

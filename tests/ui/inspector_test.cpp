@@ -111,6 +111,7 @@ class InspectorTest : public QObject {
 
         TInspector& inspector = Open();
         QVERIFY(inspector.isVisible());
+        QVERIFY(!inspector.runUntil->isEnabled());  // no cartridge yet
         QVERIFY(inspector.isWindow());
         QVERIFY(!inspector.isModal());
         QCOMPARE(Form().centralWidget()->size(), QSize(541, 380));
@@ -120,6 +121,7 @@ class InspectorTest : public QObject {
         // The main window goes on taking clicks.
         LoadAndShowThirdFrame();
         QCOMPARE(frameCounter, 3);
+        QVERIFY(inspector.runUntil->isEnabled());
     }
 
     void inspectorKeepsItsPlace() {
@@ -323,6 +325,35 @@ class InspectorTest : public QObject {
         panel.findText->setText(QStringLiteral("NOSUCH"));
         QVERIFY(!panel.Find(true));
         QVERIFY(!panel.findStatus->text().isEmpty());
+    }
+
+    // driver_rsync stores to RSYNC in the horizontal blank over and over, until the driver
+    // ends each line after its most instructions: a frame far beyond 20,000 instructions.
+    void aFrameOfHundredsOfThousandsOfInstructions() {
+        TInspector& inspector = Open();
+        window_->Load("driver_rsync");
+        window_->ClickPicture(0, 299);
+        const std::vector<TracedInstruction>& trace = inspector.Trace();
+        QVERIFY2(trace.size() > 100'000, qPrintable(QString::number(trace.size())));
+        QCOMPARE(inspector.tracePanel->model->rowCount(), int(trace.size()));
+        TracePanel& panel = *inspector.tracePanel;
+        panel.findKind->setCurrentIndex(int(TraceQuery::Kind::OnLine));
+        panel.findText->setText(QStringLiteral("150"));
+        panel.findNext->click();
+        const int row = Selected();
+        QCOMPARE(trace[std::size_t(row)].line, 150);
+        QCOMPARE(trace[std::size_t(row) - 1].line, 151);
+        const TracedInstruction& entry = trace[std::size_t(row)];
+        const CpuRegisters expected{entry.A, entry.X, entry.Y,
+                                    entry.P, entry.S, trace[std::size_t(row) + 1].pc};
+        QCOMPARE(panel.stateRegisters->text().split('\n')[0],
+                 QString::fromStdString(RegistersText(expected)));
+        PressInTrace(Qt::Key_PageDown);
+        QCOMPARE(trace[std::size_t(Selected())].line, 149);
+        QCOMPARE(trace[std::size_t(Selected()) - 1].line, 150);
+        PressInTrace(Qt::Key_End);
+        QCOMPARE(Selected(), int(trace.size()) - 1);
+        QCOMPARE(trace.back().line, 1);
     }
 
     void frameFactsFromTheTrace() {
