@@ -3,17 +3,54 @@
 // arms the probe, so the magnifier, the cursor position, the check boxes and the dump all show
 // that point when the window is grabbed, between two frames.
 //
-//   vexmor_ui_screenshot CARTRIDGE OUTPUT.png [X Y]
+// With --inspector the Inspector is grabbed instead: opened before the run, "Keep probing" on
+// at (X, Y) from the first second, so its strip holds the last 120 frames there when the run
+// stops; the probe panel, the provenance and objects tables and the trace are printed as text
+// too.
+//
+//   vexmor_ui_screenshot [--inspector] CARTRIDGE OUTPUT.png [X Y]
 #include <QApplication>
+#include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/inspector.h"
+
+namespace {
+
+void PrintTable(const QTableWidget& table) {
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << (table.item(row, column) ? table.item(row, column)->text() : QString());
+        std::printf("  %s\n", qPrintable(cells.join(QStringLiteral(" | "))));
+    }
+}
+
+void PrintInspector(const vexmor::TInspector& inspector) {
+    std::printf("%s\n%s\n%s\n", qPrintable(inspector.probePoint->text()),
+                qPrintable(inspector.probeRegisters->text()),
+                qPrintable(inspector.probeInstruction->text()));
+    std::printf("Provenance:\n");
+    PrintTable(*inspector.provenance);
+    std::printf("Objects:\n");
+    PrintTable(*inspector.objects);
+    std::printf("Frame:\n%s\n", qPrintable(inspector.frameFacts->text()));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    const bool inspector = argc > 1 && std::strcmp(argv[1], "--inspector") == 0;
+    if (inspector) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: %s CARTRIDGE OUTPUT.png [X Y]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--inspector] CARTRIDGE OUTPUT.png [X Y]\n", argv[0]);
         return 2;
     }
     const int x = argc == 5 ? std::atoi(argv[3]) : 160;
@@ -23,17 +60,27 @@ int main(int argc, char** argv) {
     vexmor::test::WindowFixture window;
     window.openAnswers.push_back(QString::fromLocal8Bit(argv[1]));
     window.Form().Load1->trigger();
+    if (inspector) {
+        window.Form().Inspector1->trigger();
+        window.Form().activateWindow();
+    }
     bool saved = false;
     window.onMessages = [&] {
-        if (vexmor::frameCounter == 120) {
+        if (vexmor::frameCounter == (inspector ? 60 : 120)) {
             window.MoveOverPicture(x, y);
             window.ClickPicture(x, y);
+            if (inspector) window.Form().Inspector->keepProbing->setChecked(true);
         } else if (vexmor::frameCounter == 180 && !saved) {
-            saved = window.Form().grab().save(output);
+            saved = inspector || window.Form().grab().save(output);
             window.Tap(Qt::Key_Escape);
         }
     };
     window.Form().Button1->click();
+    if (inspector && saved) {
+        QApplication::processEvents();
+        saved = window.Form().Inspector->grab().save(output);
+        PrintInspector(*window.Form().Inspector);
+    }
     if (!saved) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
