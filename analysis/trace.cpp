@@ -97,7 +97,7 @@ std::string FormatTracedInstruction(const TracedInstruction& entry, const Labels
         if (k) bytes += ' ';
         bytes += hex;
     }
-    char pixel[8] = "-";
+    char pixel[12] = "-";  // any int32_t fits, as the format check asks
     if (entry.pixel >= 0) std::snprintf(pixel, sizeof pixel, "%d", entry.pixel);
     const std::string instruction = Disassemble(entry.pc, entry.bytes.data(), symbols);
     const std::string address = TracedAddressText(entry);
