@@ -307,7 +307,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// The Inspector goes first, while the window it listens to is whole.
+TForm1::~TForm1() { delete Inspector; }
 
 std::array<QCheckBox*, 6> TForm1::ObjectBoxes() const {
     return {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6};

@@ -17,7 +17,8 @@ void TraceModel::SetTrace(const std::vector<TracedInstruction>& trace, const Lab
 void TraceModel::SetLabels(const Labels* labels) {
     labels_ = labels;
     if (!trace_.empty())
-        emit dataChanged(index(0, Label), index(rowCount() - 1, Access), {Qt::DisplayRole});
+        emit dataChanged(index(0, LabelColumn), index(rowCount() - 1, AccessColumn),
+                         {Qt::DisplayRole});
 }
 
 int TraceModel::rowCount(const QModelIndex& parent) const {
@@ -32,17 +33,18 @@ QVariant TraceModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
     const TracedInstruction& entry = trace_[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
-        case Line: return entry.line;
-        case Cycle: return entry.cycle;
-        case Pixel: return entry.pixel >= 0 ? QString::number(entry.pixel) : QStringLiteral("-");
-        case Address: return QString::fromStdString(TracedAddressText(entry));
-        case Label: return QString::fromStdString(InstructionLabel(entry, labels_));
-        case Instruction:
+        case LineColumn: return entry.line;
+        case CycleColumn: return entry.cycle;
+        case PixelColumn:
+            return entry.pixel >= 0 ? QString::number(entry.pixel) : QStringLiteral("-");
+        case AddressColumn: return QString::fromStdString(TracedAddressText(entry));
+        case LabelColumn: return QString::fromStdString(InstructionLabel(entry, labels_));
+        case InstructionColumn:
             return QString::fromStdString(Disassemble(entry.pc, entry.bytes.data(), labels_));
-        case Registers:
+        case RegistersColumn:
             return QString::asprintf("A=%02X X=%02X Y=%02X S=%02X P=%02X", entry.A, entry.X,
                                      entry.Y, entry.S, entry.P);
-        case Access: return QString::fromStdString(TracedAccessText(entry, labels_));
+        case AccessColumn: return QString::fromStdString(TracedAccessText(entry, labels_));
         default: return {};
     }
 }

@@ -14,7 +14,17 @@ namespace vexmor {
 class TraceModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    enum Column { Line, Cycle, Pixel, Address, Label, Instruction, Registers, Access, Columns };
+    enum Column {
+        LineColumn,
+        CycleColumn,
+        PixelColumn,
+        AddressColumn,
+        LabelColumn,
+        InstructionColumn,
+        RegistersColumn,
+        AccessColumn,
+        Columns
+    };
 
     explicit TraceModel(QObject* parent = nullptr);
 
