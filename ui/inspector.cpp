@@ -333,7 +333,8 @@ void TInspector::FrameDone() {
     tracing_ = false;
     std::swap(frameStart_, tracedStart_);
     traceValid_ = form_.frameListener == &trace_;
-    const bool captured = probeArmed_ && Probe.probeColumn == kProbeDisarmed;
+    const bool armed = probeArmed_;
+    const bool captured = armed && Probe.probeColumn == kProbeDisarmed;
     probeArmed_ = false;
     if (keepProbing->isChecked() && probeLine >= 0) {
         ProbeSample sample;
@@ -348,17 +349,22 @@ void TInspector::FrameDone() {
     }
     tracePanel->SetTrace(traceValid_ ? Trace() : std::vector<TracedInstruction>{},
                          haveLabels_ ? &symbols_ : nullptr, haveLabels_ ? &labels_ : nullptr);
-    ShowProbe(captured);
+    ShowProbe(armed, captured);
     ShowProvenance(captured);
     ShowObjects(captured);
     ShowFrameFacts();
 }
 
-void TInspector::ShowProbe(bool captured) {
-    if (probeLine < 0) return;
+// A frame without a probe leaves the panel showing the last one.
+void TInspector::ShowProbe(bool armed, bool captured) {
+    if (!armed) return;
     QString point = QStringLiteral("Line %1, pixel %2").arg(probeLine).arg(probeColumn);
     if (!captured) point += QStringLiteral(": not reached in this frame");
     probePoint->setText(point);
+    if (!captured) {
+        probeRegisters->clear();
+        probeInstruction->clear();
+    }
     if (!captured || !traceValid_) return;
     const std::optional<std::size_t> row = ProbedRow(Trace(), probeLine, probeColumn);
     if (!row) {

@@ -133,7 +133,7 @@ class TInspector : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void ShowProbe(bool captured);
+    void ShowProbe(bool armed, bool captured);
     void ShowProvenance(bool captured);
     void ShowObjects(bool captured);
     void ShowFrameFacts();

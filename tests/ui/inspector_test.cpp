@@ -151,6 +151,19 @@ class InspectorTest : public QObject {
         // The fourth frame is even: no player, only the background.
         QCOMPARE(inspector.objects->item(2, 0)->text(), QStringLiteral("Player 0"));
         QCOMPARE(inspector.objects->item(2, 1)->text(), QStringLiteral("no"));
+        // A frame without a probe leaves the last one shown.
+        const QString registers = inspector.probeRegisters->text();
+        QVERIFY(!registers.isEmpty());
+        window_->RunFrames(6);
+        QCOMPARE(frameCounter, 6);
+        QCOMPARE(inspector.probePoint->text(),
+                 QStringLiteral("Line %1, pixel %2").arg(299 - player.y()).arg(player.x() / 2));
+        QCOMPARE(inspector.probeRegisters->text(), registers);
+        // One that never fires says so.
+        window_->ClickPicture(0, 299);
+        QCOMPARE(inspector.probePoint->text(),
+                 QStringLiteral("Line 0, pixel 0: not reached in this frame"));
+        QVERIFY(inspector.probeRegisters->text().isEmpty());
     }
 
     // The player blinks: drawn on odd frames (FrameCount odd), gone on even ones.
