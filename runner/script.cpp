@@ -10,6 +10,7 @@
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
 #include "frontend/probe_view.h"
+#include "runner/text_fields.h"
 
 namespace vexmor {
 
@@ -17,12 +18,6 @@ namespace {
 
 // A fault of one line, fit for "FILE:LINE: <problem>".
 using Problem = std::optional<std::string>;
-
-std::string Quoted(std::string_view text) {
-    std::string quoted(1, '\'');
-    quoted.append(text).push_back('\'');
-    return quoted;
-}
 
 std::string_view Trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -51,23 +46,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
     });
-}
-
-Problem ParseDecimal(std::string_view text, uint32_t first, uint32_t last, std::string_view what,
-                     uint32_t& result) {
-    uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-    if (text.empty() || stop != end ||
-        (error != std::errc{} && error != std::errc::result_out_of_range)) {
-        return std::string(what) + ": " + Quoted(text) + " is not a decimal number";
-    }
-    if (error == std::errc::result_out_of_range || value < first || value > last) {
-        return std::string(what) + ": " + std::string(text) + " is out of range (" +
-               std::to_string(first) + " to " + std::to_string(last) + ")";
-    }
-    result = value;
-    return std::nullopt;
 }
 
 // Exactly `digits` hexadecimal digits, either case.

@@ -9,43 +9,13 @@ namespace vexmor::test {
 
 MachineSnapshot MachineSnapshot::Take(const FrameBuffer& frame) {
     MachineSnapshot s;
-    s.space.assign(std::begin(AddressSpace), std::end(AddressSpace));
-    s.cpu = Cpu;
-    s.instructionStatus = InstructionStatus;
-    s.instructionCycles = InstructionCycles;
-    s.lineCycleCount = LineCycleCount;
-    s.vblankOn = VblankOn;
-    s.controllers = Controllers;
-    s.probe = Probe;
-    std::copy(std::begin(PageZeroMirror), std::end(PageZeroMirror), s.pageZeroMirror.begin());
-    s.tia = Tia;
-    s.line = Line;
-    s.copies = Copies;
-    s.beamLine = BeamLine;
-    s.nextInstructionPixel = NextInstructionPixel;
-    s.wsyncHalt = WsyncHalt;
-    s.timer = Timer;
+    TakeSnapshot(s.machine);
     s.picture = frame.pixels;
     return s;
 }
 
 void MachineSnapshot::Restore(FrameBuffer& frame) const {
-    std::copy(space.begin(), space.end(), std::begin(AddressSpace));
-    Cpu = cpu;
-    InstructionStatus = instructionStatus;
-    InstructionCycles = instructionCycles;
-    LineCycleCount = lineCycleCount;
-    VblankOn = vblankOn;
-    Controllers = controllers;
-    Probe = probe;
-    std::copy(pageZeroMirror.begin(), pageZeroMirror.end(), std::begin(PageZeroMirror));
-    Tia = tia;
-    Line = line;
-    Copies = copies;
-    BeamLine = beamLine;
-    NextInstructionPixel = nextInstructionPixel;
-    WsyncHalt = wsyncHalt;
-    Timer = timer;
+    RestoreSnapshot(machine);
     frame.pixels = picture;
 }
 
@@ -82,9 +52,12 @@ class Differences {
 
 }  // namespace
 
-::testing::AssertionResult SameMachine(const MachineSnapshot& e, const MachineSnapshot& a) {
+::testing::AssertionResult SameMachine(const MachineSnapshot& expected,
+                                       const MachineSnapshot& actual) {
     Differences d;
-    d.Bytes("picture", e.picture, a.picture, e.picture.size());
+    d.Bytes("picture", expected.picture, actual.picture, expected.picture.size());
+    const vexmor::MachineSnapshot& e = expected.machine;
+    const vexmor::MachineSnapshot& a = actual.machine;
     d.Bytes("AddressSpace", e.space, a.space, e.space.size());
     d.Value("A", e.cpu.A, a.cpu.A);
     d.Value("X", e.cpu.X, a.cpu.X);

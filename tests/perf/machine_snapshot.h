@@ -5,35 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
-#include "core/cpu/cpu.h"
-#include "core/frame/frame.h"
-#include "core/riot/riot.h"
-#include "core/tia/tia.h"
+#include "analysis/snapshot.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor::test {
 
 struct MachineSnapshot {
-    std::vector<uint8_t> space;
-    CpuRegisters cpu;
-    RunStatus instructionStatus = 0;
-    int32_t instructionCycles = 0;
-    int32_t lineCycleCount = 0;
-    bool vblankOn = false;
-    ControllerInputs controllers;
-    BeamProbe probe;
-    std::array<uint8_t, 256> pageZeroMirror{};
-    TiaState tia;
-    LineBuffers line;
-    CopySchedule copies;
-    int32_t beamLine = 0;
-    int32_t nextInstructionPixel = 0;
-    bool wsyncHalt = false;
-    RiotTimer timer;
+    vexmor::MachineSnapshot machine;  // everything the program can reach, as replay keeps it
     std::vector<uint8_t> picture;
 
     static MachineSnapshot Take(const FrameBuffer& frame);
