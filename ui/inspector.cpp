@@ -36,6 +36,9 @@ QSettings Settings() {
     return QSettings(QStringLiteral("vexmor"), QStringLiteral("vexmor-analyzer"));
 }
 const QString kGeometryKey = QStringLiteral("inspector/geometry");
+// What the trace panel shows while the trace holds no frame. The panel is handed this or the
+// trace itself, both by reference, so that its model's copy is the frame's only one.
+const std::vector<TracedInstruction> kNoTrace;
 
 QRgb Rgb(uint8_t colour) { return 0xFF000000u | NtscPalette[colour >> 1]; }
 
@@ -293,8 +296,8 @@ void TInspector::ReadLabels(const QString& symbolFile) {
                               ? QStringLiteral("Labels: %1").arg(QFileInfo(symbolFile).fileName())
                               : QStringLiteral("Labels: none"));
     labelsStatus->setToolTip(haveLabels_ ? symbolFile : QString());
-    tracePanel->SetTrace(traceValid_ ? Trace() : std::vector<TracedInstruction>{},
-                         haveLabels_ ? &symbols_ : nullptr, haveLabels_ ? &labels_ : nullptr);
+    tracePanel->SetTrace(traceValid_ ? Trace() : kNoTrace, haveLabels_ ? &symbols_ : nullptr,
+                         haveLabels_ ? &labels_ : nullptr);
 }
 
 // The labels come from dasm's symbol file beside the cartridge, game.sym for game.bin. Run
@@ -347,8 +350,8 @@ void TInspector::FrameDone() {
         strip->history.Add(sample);
         strip->update();
     }
-    tracePanel->SetTrace(traceValid_ ? Trace() : std::vector<TracedInstruction>{},
-                         haveLabels_ ? &symbols_ : nullptr, haveLabels_ ? &labels_ : nullptr);
+    tracePanel->SetTrace(traceValid_ ? Trace() : kNoTrace, haveLabels_ ? &symbols_ : nullptr,
+                         haveLabels_ ? &labels_ : nullptr);
     ShowProbe(armed, captured);
     ShowProvenance(captured);
     ShowObjects(captured);
