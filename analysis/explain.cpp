@@ -42,8 +42,10 @@ std::string NoCopyHere(const char* object, const CopyStarts& plan, unsigned widt
     if (plan.count == 1)
         return Format("%s at %s, not here", object, Pixels(plan.start[0], width).c_str());
     std::string starts;
-    for (unsigned k = 0; k < plan.count; ++k)
-        starts += (k ? ", " : "") + std::to_string(plan.start[k]);
+    for (unsigned k = 0; k < plan.count; ++k) {
+        if (k) starts += ", ";
+        starts += std::to_string(plan.start[k]);
+    }
     return Format("no copy of %s reaches pixel %d (copies at %s; NUSIZ%u = %02Xh)", object, p,
                   starts.c_str(), side, space[NUSIZ0 + side]);
 }

@@ -52,7 +52,10 @@ FrameFacts CollectFrameFacts(const std::vector<TracedInstruction>& trace) {
 std::string LinesText(const std::vector<int32_t>& lines) {
     if (lines.empty()) return "none";
     std::string text;
-    for (const int32_t line : lines) text += (text.empty() ? "" : ", ") + std::to_string(line);
+    for (const int32_t line : lines) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(line);
+    }
     return text;
 }
 
