@@ -43,6 +43,8 @@ TEST_F(AllocationTest, FramesAllocateNothing) {
         {std::string(VEXMOR_PERF_BENCH_CART_DIR) + "/bench_cpu.bin", 200},
         {std::string(VEXMOR_PERF_BENCH_CART_DIR) + "/bench_sprites.bin", 100},
         {std::string(VEXMOR_PERF_EXAMPLE_DIR) + "/collision.bin", 180},
+        // Bank-switched: the traced frame notes each instruction's bank as well.
+        {std::string(VEXMOR_PERF_EXAMPLE_DIR) + "/banks.bin", 150},
     };
     test::FrameBuffer picture;
     for (const Case& c : cases) {
@@ -63,8 +65,7 @@ TEST_F(AllocationTest, FramesAllocateNothing) {
         InstructionTrace trace;
         Probe = BeamProbe{c.probeLine, 80, kNothingCaptured};
         const uint64_t beforeTraced = allocations;
-        for (int frame = 0; frame < 30; ++frame)
-            RunFrame(AddressSpace, picture.rows.data(), trace);
+        for (int frame = 0; frame < 30; ++frame) RunFrame(AddressSpace, picture.rows.data(), trace);
         EXPECT_EQ(allocations - beforeTraced, 0u);
         EXPECT_FALSE(trace.Instructions().empty());
         EXPECT_NE(Probe.capturedObjects, kNothingCaptured);
