@@ -1,51 +1,25 @@
 // The whole machine as one value, and the machine at any instruction of a frame.
 //
-// A snapshot holds every variable that PowerOnState resets (the registers, the TIA with its
-// line buffers, copy schedule and write log, the timer, the driver, the probe and what it
-// captured) and the 8 KB address space. Taking or restoring one is a few plain copies, without
-// allocation. A variable added to the machine belongs here too.
+// A snapshot holds every variable in the machine's list (core/machine/machine_variables.h):
+// the 8 KB address space, the registers, the TIA with its line buffers, copy schedule and write
+// log, the timer, the driver, the probe and what it captured, and the cartridge slot with its
+// scheme, banks and image; and the front end's choice for undocumented opcodes. The image is
+// shared, not copied (it never changes once loaded), so taking or restoring a snapshot is a few
+// plain copies, without allocation, and a snapshot restored after another cartridge was loaded
+// runs the first cartridge's frames.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "core/cpu/cpu.h"
-#include "core/frame/frame.h"
-#include "core/machine/bus.h"
-#include "core/riot/riot.h"
-#include "core/tia/tia.h"
+#include "core/machine/machine_variables.h"
 
 namespace vexmor {
 
 struct MachineSnapshot {
-    std::array<uint8_t, kAddressSpaceSize> space{};
-    CpuRegisters cpu;
-    RunStatus instructionStatus = 0;
-    int32_t instructionCycles = 0;
-    int32_t lineCycleCount = 0;
-    bool vblankOn = false;
-    ControllerInputs controllers;
-    BeamProbe probe;
-    std::array<uint8_t, 256> pageZeroMirror{};
-    RegisterAccess lastRegisterRead;
-    RegisterAccess lastRegisterWrite;
-    TiaState tia;
-    LineBuffers line;
-    CopySchedule copies;
-    TiaWriteLog tiaWriters{};
-    RiotTimer timer;
-    int32_t beamLine = 0;
-    int32_t nextInstructionPixel = 0;
-    bool wsyncHalt = false;
-    int32_t beamPixel = 0;
-    int32_t pixelsDrawn = 0;
-    uint64_t frameNumber = 0;
-    PausedFrame paused;
-    DriverLineState driverLine;
-    ProbeRecord probeCapture;
-    CartridgeSlot cartridge;  // the bank it shows; the image itself does not change
-    unsigned cartridgeHotSpotStart = kAddressSpaceSize;
+#define VEXMOR_SNAPSHOT_MEMBER(member, variable, ...) StoredVariable<decltype(variable)> member{};
+    VEXMOR_MACHINE_VARIABLES(VEXMOR_SNAPSHOT_MEMBER)
+#undef VEXMOR_SNAPSHOT_MEMBER
     UndocumentedOpcodes undocumented = UndocumentedOpcodes::Stop;
 };
 

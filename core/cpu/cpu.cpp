@@ -663,9 +663,4 @@ unsigned OperandAddress(const uint8_t* constSpace, unsigned a) {
     }
 }
 
-void PowerOnCpu() {
-    Cpu = CpuRegisters{};
-    InstructionCycles = 0;
-}
-
 }  // namespace vexmor

@@ -118,7 +118,4 @@ inline RunStatus ExecuteInstruction(uint8_t* space) {
     return InstructionStatus;
 }
 
-// Puts the CPU's own state (registers, cycle count) back to its program-start values.
-void PowerOnCpu();
-
 }  // namespace vexmor

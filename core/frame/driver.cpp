@@ -258,16 +258,4 @@ RunStatus RunFrame(uint8_t* space, uint8_t* const* rows, FrameListener& listener
 
 void DrawUpToBeam() { DrawUpTo(BeamPixel); }
 
-void PowerOnDriver() {
-    BeamLine = 0;
-    NextInstructionPixel = 0;
-    WsyncHalt = false;
-    BeamPixel = kBeamInBlank;
-    PixelsDrawn = 0;
-    FrameNumber = 0;
-    Paused = PausedFrame{};
-    DriverLine = DriverLineState{};
-    ProbeCapture = ProbeRecord{};
-}
-
 }  // namespace vexmor

@@ -78,6 +78,7 @@ enum class PausePoint : uint8_t {
     InVisiblePart,      // in the visible part, after the instruction at pixel `served`
 };
 struct PausedFrame {
+    bool operator==(const PausedFrame&) const = default;
     PausePoint point = PausePoint::None;
     int32_t blankInstructions = 0;
     int32_t served = -1;
@@ -87,6 +88,7 @@ extern PausedFrame Paused;
 // The driver's own state within a line: the address space being drawn, and the probe's pixel in
 // it while the probe waits there (160 otherwise). Only a snapshot needs them.
 struct DriverLineState {
+    bool operator==(const DriverLineState&) const = default;
     uint8_t* space = nullptr;
     int32_t probePixel = 160;
 };
@@ -97,6 +99,7 @@ extern DriverLineState DriverLine;
 // Taken when the probe fires, with PageZeroMirror: who wrote each TIA register last, the TIA's
 // derived state, the line's copy schedule at that pixel, and the frame and line it fired in.
 struct ProbeRecord {
+    bool operator==(const ProbeRecord&) const = default;
     TiaWriteLog writers{};
     TiaState tia{};
     CopySchedule copies{};
@@ -107,8 +110,5 @@ struct ProbeRecord {
     bool hmoveBar = false;  // the line's first 8 pixels blacked out by an HMOVE in its blank
 };
 extern ProbeRecord ProbeCapture;
-
-// Puts the driver's own variables back to program start.
-void PowerOnDriver();
 
 }  // namespace vexmor

@@ -76,6 +76,7 @@ inline void StoreDirect(uint8_t* space, unsigned address, uint8_t value) {
 // cartridge costs a load one comparison that never holds. Stores to the cartridge area, which
 // the console drops, are handed to the cartridge whatever its scheme.
 extern unsigned CartridgeHotSpotStart;
+inline constexpr unsigned kNoCartridgeHotSpot = kAddressSpaceSize;
 void CartridgeLoadHotSpot(uint8_t* space, unsigned address);
 void CartridgeStore(uint8_t* space, unsigned address, uint8_t value);
 void CartridgeStoreTo3F(uint8_t* space, uint8_t value);
@@ -87,6 +88,7 @@ void CartridgeStoreTo3F(uint8_t* space, uint8_t value);
 // or stored there. RAM and ROM accesses are not noted. A trace sets the address to
 // kNoRegisterAccess before an instruction and looks afterwards.
 struct RegisterAccess {
+    bool operator==(const RegisterAccess&) const = default;
     uint16_t address = 0;
     uint8_t value = 0;
 };

@@ -22,15 +22,12 @@
 namespace vexmor {
 
 CartridgeSlot Cartridge;
-unsigned CartridgeHotSpotStart = kAddressSpaceSize;
+unsigned CartridgeHotSpotStart = kNoCartridgeHotSpot;
 
 namespace {
 
 constexpr std::size_t kTwoKilobytes = 0x800;
 constexpr std::size_t kOneKilobyte = 0x400;
-
-// The whole image of a bank-switched cartridge; the array shows the selected part of it.
-uint8_t Image[kLargestCartridge];
 
 // SC cartridges: RAM answers stores at 1000h-107Fh and loads at 1080h-10FFh. The RAM itself is
 // kept in the array at its read port, which a bank switch leaves alone.
@@ -47,7 +44,7 @@ struct SchemeRule {
     bool ram;
 };
 
-constexpr unsigned kNoHotSpot = kAddressSpaceSize;
+constexpr unsigned kNoHotSpot = kNoCartridgeHotSpot;
 
 constexpr SchemeRule kRules[] = {
     {BankScheme::Auto, "auto", 0, kNoHotSpot, kNoHotSpot, false},
@@ -70,7 +67,11 @@ const SchemeRule& RuleOf(BankScheme scheme) {
     return kRules[0];
 }
 
-const SchemeRule* active = &kRules[2];
+// The rule of the cartridge in the slot.
+const SchemeRule& Active() { return RuleOf(Cartridge.scheme); }
+
+// The image's bytes from `offset` on; the array shows the selected part of them.
+const uint8_t* Image(std::size_t offset) { return Cartridge.image->data() + offset; }
 
 unsigned BankCount() {
     const std::size_t bankSize =
@@ -81,27 +82,27 @@ unsigned BankCount() {
 // Shows 4 KB bank `bank` at 1000h; an SC cartridge's RAM stays in front of its first 256 bytes.
 void SelectBank(uint8_t* space, unsigned bank) {
     Cartridge.bank = bank;
-    const unsigned skip = active->ram ? 2 * kRamSize : 0;
-    std::memcpy(space + kRomStart + skip, Image + bank * kRomSize + skip, kRomSize - skip);
+    const unsigned skip = Active().ram ? 2 * kRamSize : 0;
+    std::memcpy(space + kRomStart + skip, Image(bank * kRomSize + skip), kRomSize - skip);
 }
 
 // E0: slice `slice` into 1 KB segment `segment` (0-2; segment 3 always shows slice 7).
 void SelectSlice(uint8_t* space, unsigned segment, unsigned slice) {
     Cartridge.slices[segment] = static_cast<uint8_t>(slice);
     Cartridge.bank = Cartridge.slices[0];
-    std::memcpy(space + kRomStart + segment * kOneKilobyte, Image + slice * kOneKilobyte,
+    std::memcpy(space + kRomStart + segment * kOneKilobyte, Image(slice * kOneKilobyte),
                 kOneKilobyte);
 }
 
 // 3F: 2 KB bank `bank` at 1000h-17FFh.
 void SelectLowerBank(uint8_t* space, unsigned bank) {
     Cartridge.bank = bank;
-    std::memcpy(space + kRomStart, Image + bank * kTwoKilobytes, kTwoKilobytes);
+    std::memcpy(space + kRomStart, Image(bank * kTwoKilobytes), kTwoKilobytes);
 }
 
 void SwitchAt(uint8_t* space, unsigned address) {
-    if (address < active->firstHotSpot || address > active->lastHotSpot) return;
-    const unsigned offset = address - active->firstHotSpot;
+    if (address < Active().firstHotSpot || address > Active().lastHotSpot) return;
+    const unsigned offset = address - Active().firstHotSpot;
     if (Cartridge.scheme == BankScheme::E0) {
         SelectSlice(space, offset / 8, offset % 8);
     } else {
@@ -196,21 +197,20 @@ struct FileCloser {
 
 // Places a validated image of a bank-switched scheme and selects its start bank.
 void PlaceBanked(uint8_t* space, const uint8_t* image, std::size_t size, BankScheme scheme) {
-    std::memcpy(Image, image, size);
-    Cartridge = CartridgeSlot{scheme, size, 0, {}};
-    active = &RuleOf(scheme);
-    CartridgeHotSpotStart = active->firstHotSpot;
+    Cartridge = CartridgeSlot{
+        scheme, size, 0, {}, std::make_shared<const std::vector<uint8_t>>(image, image + size)};
+    CartridgeHotSpotStart = Active().firstHotSpot;
     if (scheme == BankScheme::E0) {
         for (unsigned segment = 0; segment < 3; ++segment) SelectSlice(space, segment, segment);
         Cartridge.slices[3] = 7;
-        std::memcpy(space + kRomStart + 3 * kOneKilobyte, Image + 7 * kOneKilobyte, kOneKilobyte);
+        std::memcpy(space + kRomStart + 3 * kOneKilobyte, Image(7 * kOneKilobyte), kOneKilobyte);
     } else if (scheme == BankScheme::ThreeF) {
         const unsigned banks = BankCount();
-        std::memcpy(space + kRomStart + kTwoKilobytes, Image + (banks - 1) * kTwoKilobytes,
+        std::memcpy(space + kRomStart + kTwoKilobytes, Image((banks - 1) * kTwoKilobytes),
                     kTwoKilobytes);
         SelectLowerBank(space, 0);
     } else {
-        if (active->ram) std::memset(space + kRomStart, 0, 2 * kRamSize);
+        if (Active().ram) std::memset(space + kRomStart, 0, 2 * kRamSize);
         SelectBank(space, BankCount() - 1);
     }
 }
@@ -221,8 +221,8 @@ void PlaceSmall(uint8_t* space, const uint8_t* image, std::size_t size, BankSche
     // A 2 KB cartridge answers on both halves of the cartridge area (A11 is not wired), so
     // code written for F800h-FFFFh and its vectors at FFFCh-FFFFh find their bytes.
     if (size == kTwoKilobytes) std::memcpy(space + kRomStart + kTwoKilobytes, image, size);
-    Cartridge = CartridgeSlot{scheme, size, 0, {}};
-    active = &RuleOf(scheme);
+    Cartridge = CartridgeSlot{
+        scheme, size, 0, {}, std::make_shared<const std::vector<uint8_t>>(image, image + size)};
     CartridgeHotSpotStart = kNoHotSpot;
 }
 
@@ -248,7 +248,7 @@ bool BankSchemeFromName(std::string_view name, BankScheme& scheme) {
 void CartridgeLoadHotSpot(uint8_t* space, unsigned address) { SwitchAt(space, address); }
 
 void CartridgeStore(uint8_t* space, unsigned address, uint8_t value) {
-    if (active->ram && address < kRamWritePort + kRamSize) {
+    if (Active().ram && address < kRamWritePort + kRamSize) {
         space[address - kRamWritePort + kRamReadPort] = value;
         return;
     }
@@ -273,12 +273,6 @@ int ShownBank(unsigned address) {
                                                  : static_cast<int>(BankCount()) - 1;
         default: return static_cast<int>(Cartridge.bank);
     }
-}
-
-void PowerOnCartridge() {
-    Cartridge = CartridgeSlot{};
-    active = &RuleOf(Cartridge.scheme);
-    CartridgeHotSpotStart = kNoHotSpot;
 }
 
 CartridgeLoad LoadCartridgeImage(const std::string& path, BankScheme scheme) {

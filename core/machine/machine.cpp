@@ -1,10 +1,9 @@
 #include "core/machine/machine.h"
 
-#include <algorithm>
-
 #include "core/cpu/cpu.h"
 #include "core/frame/frame.h"
 #include "core/machine/bus.h"
+#include "core/machine/machine_variables.h"
 #include "core/riot/riot.h"
 #include "core/tia/tia.h"
 
@@ -22,20 +21,9 @@ RegisterAccess LastRegisterRead;
 RegisterAccess LastRegisterWrite;
 
 void PowerOnState() {
-    std::fill(std::begin(AddressSpace), std::end(AddressSpace), uint8_t{0});
-    InstructionStatus = 0;
-    LineCycleCount = 0;
-    VblankOn = false;
-    Controllers = ControllerInputs{};
-    Probe = BeamProbe{};
-    std::fill(std::begin(PageZeroMirror), std::end(PageZeroMirror), uint8_t{0});
-    PowerOnCartridge();
-    LastRegisterRead = RegisterAccess{};
-    LastRegisterWrite = RegisterAccess{};
-    PowerOnCpu();
-    PowerOnTia();
-    PowerOnRiot();
-    PowerOnDriver();
+#define VEXMOR_POWER_ON(member, variable, ...) PowerOnVariable(variable __VA_OPT__(, ) __VA_ARGS__);
+    VEXMOR_MACHINE_VARIABLES(VEXMOR_POWER_ON)
+#undef VEXMOR_POWER_ON
 }
 
 }  // namespace vexmor

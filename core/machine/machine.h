@@ -10,8 +10,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexmor {
 
@@ -36,6 +38,7 @@ inline constexpr unsigned kBreakVector = 0x1FFE;
 // The 6507's registers. P keeps all eight bits as stored; PC keeps 16 bits, and every use
 // of it as an address takes its low 13.
 struct CpuRegisters {
+    bool operator==(const CpuRegisters&) const = default;
     uint8_t A = 0;
     uint8_t X = 0;
     uint8_t Y = 0;
@@ -77,6 +80,7 @@ extern bool VblankOn;
 // The bytes through which the keyboard stands in for the left joystick, its fire button and
 // the console switches. Active low, as on the console.
 struct ControllerInputs {
+    bool operator==(const ControllerInputs&) const = default;
     uint8_t joystick = 0x00;         // SWCHA: D7 right, D6 left, D5 down, D4 up
     uint8_t fireButton = 0x00;       // INPT4: D7 clear while pressed
     uint8_t consoleSwitches = 0x0F;  // SWCHB: D0 reset, D1 select, D3 colour
@@ -85,6 +89,7 @@ extern ControllerInputs Controllers;
 
 // The front end arms the probe at one pixel; the frame driver captures there once.
 struct BeamProbe {
+    bool operator==(const BeamProbe&) const = default;
     int32_t probeLine = 0;        // BeamLine value (299 at the top of the picture)
     int32_t probeColumn = 0;      // pixel 0-159; kProbeDisarmed when disarmed
     uint8_t capturedObjects = 0;  // ObjectMask of the probed pixel; kNothingCaptured if none
@@ -95,9 +100,10 @@ extern BeamProbe Probe;
 // Page zero as it stood when the probe fired.
 extern uint8_t PageZeroMirror[256];
 
-// Puts every variable of the emulated machine back to its program-start value: the address
-// space, the registers, the TIA, the RIOT, the driver and the probe. The window calls it once
-// at start-up, the runner before its cartridge, and every test fixture before each test.
+// Puts every variable of the emulated machine (the list in machine_variables.h) back to its
+// program-start value: the address space, the registers, the TIA, the RIOT, the driver, the
+// probe and the cartridge slot. The window calls it once at start-up, the runner before its
+// cartridge, and every test fixture before each test.
 void PowerOnState();
 
 // ---- Cartridge image, its banks, and reset ----
@@ -122,12 +128,16 @@ bool BankSchemeFromName(std::string_view name, BankScheme& scheme);
 inline constexpr std::size_t kLargestCartridge = 0x8000;  // 32 KB
 
 // The cartridge in the slot: its scheme, the image's size and the bank it shows at 1000h (for
-// E0 the slice at 1000h; slices holds all four). Nothing loaded: FourK, size 0, bank 0.
+// E0 the slice at 1000h; slices holds all four), and the whole image, from which a bank switch
+// copies. Nothing loaded: FourK, size 0, bank 0, no image. The image never changes once loaded,
+// so a machine snapshot shares it rather than copying it.
 struct CartridgeSlot {
+    bool operator==(const CartridgeSlot&) const = default;
     BankScheme scheme = BankScheme::FourK;
     std::size_t size = 0;
     unsigned bank = 0;
     std::array<uint8_t, 4> slices{};
+    std::shared_ptr<const std::vector<uint8_t>> image;
 };
 extern CartridgeSlot Cartridge;
 // What identifies the part of the image that the cartridge shows at `address` now: the 4 KB bank
@@ -135,8 +145,6 @@ extern CartridgeSlot Cartridge;
 // in the address's half (3F). kNoBank below 1000h and for 2K and 4K images, which have no banks.
 inline constexpr int kNoBank = -1;
 int ShownBank(unsigned address);
-// Empties the slot (part of PowerOnState).
-void PowerOnCartridge();
 
 struct CartridgeLoad {
     bool loaded = false;  // false: nothing was read and nothing changed

@@ -134,8 +134,6 @@ void AdvanceTimer(uint8_t* space, uint8_t n) {
     for (unsigned pieces = n >> 3; pieces != 0; --pieces) Step(space, 8);
 }
 
-void PowerOnRiot() { Timer = RiotTimer{}; }
-
 void ResetRiot(uint8_t* space) {
     // The reset stores 0000000Fh as one 32-bit word at 282h: SWCHB's image reads no switch
     // held, and 283h-285h are cleared, the timer's flag at 285h with them.

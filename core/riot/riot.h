@@ -14,6 +14,7 @@ enum RiotWriteSlot : uint8_t { TIM1T = 0x14, TIM8T, TIM64T, T1024T };
 
 // The interval is held as its shift: a count falls every 1 << shift cycles (0, 3, 6 or 10).
 struct RiotTimer {
+    bool operator==(const RiotTimer&) const = default;
     uint8_t count = 0;      // read as INTIM
     int16_t prescaler = 0;  // cycles left in the current interval step
     uint8_t shift = 10;     // interval in force: 1, 8, 64 or 1024 cycles per count
@@ -26,9 +27,6 @@ void AdvanceTimer(uint8_t* space, uint8_t n);
 
 // Cycles per count of the interval in force: 1, 8, 64 or 1024.
 inline unsigned TimerInterval() { return 1u << Timer.shift; }
-
-// Puts the timer back to its program-start values.
-void PowerOnRiot();
 
 // The RIOT's share of the machine's reset: SWCHB's image and the bytes after it (the timer's
 // flag among them) as the reset stores them, and the timer at 45 counts of 1024 cycles. The

@@ -47,6 +47,7 @@ extern const std::array<uint16_t, 64> CollisionPairs;
 
 // What the drawing needs, computed once per register write.
 struct TiaState {
+    bool operator==(const TiaState&) const = default;
     uint8_t backgroundColour = 0;
     uint8_t playfieldColour = 0;
     uint8_t player0Colour = 0;
@@ -97,6 +98,7 @@ inline constexpr int kVisiblePixels = 160;  // pixels of a line, after the horiz
 inline constexpr int kRoomEnd = 2 * kVisiblePixels;  // objects start at most at kRoomEnd - 1
 inline constexpr unsigned kLineBufferSize = kRoomEnd + 32;
 struct LineBuffers {
+    bool operator==(const LineBuffers&) const = default;
     std::array<uint8_t, kLineBufferSize> objectMask{};
     std::array<uint8_t, kLineBufferSize> playfieldColours{};
     std::array<uint8_t, kLineBufferSize> player0Colours{};
@@ -111,6 +113,7 @@ extern LineBuffers Line;
 
 // Where the next copy of each player and missile starts in this line, and how many were drawn.
 struct CopySchedule {
+    bool operator==(const CopySchedule&) const = default;
     std::array<int32_t, 4> copyStart{};  // by CopiedObject
     std::array<uint8_t, 4> copiesDrawn{};
 };
@@ -121,6 +124,7 @@ extern CopySchedule Copies;
 // of the store. The write handlers keep one for each register 00h-2Ch; a store that bypasses
 // the bus into a register's image counts as a write too.
 struct TiaWriteRecord {
+    bool operator==(const TiaWriteRecord&) const = default;
     uint16_t pc = 0;
     uint8_t value = 0;
     bool written = false;  // false: not written since power-on

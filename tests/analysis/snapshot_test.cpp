@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/trace.h"
+#include "tests/perf/machine_snapshot.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
@@ -17,33 +18,7 @@ namespace {
 
 constexpr const char* kCart = "analysis_kernel";
 
-// Success when everything a program or a reader can see is the same.
-::testing::AssertionResult SameMachine(const MachineSnapshot& a, const MachineSnapshot& b) {
-    if (a.space != b.space) return ::testing::AssertionFailure() << "address space differs";
-    if (a.cpu.A != b.cpu.A || a.cpu.X != b.cpu.X || a.cpu.Y != b.cpu.Y || a.cpu.P != b.cpu.P ||
-        a.cpu.S != b.cpu.S || a.cpu.PC != b.cpu.PC)
-        return ::testing::AssertionFailure() << "registers differ";
-    if (a.lineCycleCount != b.lineCycleCount || a.beamLine != b.beamLine ||
-        a.frameNumber != b.frameNumber || a.vblankOn != b.vblankOn)
-        return ::testing::AssertionFailure() << "beam or count differs";
-    if (a.tia.position != b.tia.position || a.tia.collisionWord != b.tia.collisionWord ||
-        a.tia.backgroundColour != b.tia.backgroundColour ||
-        a.tia.delayedGrp0 != b.tia.delayedGrp0 || a.tia.PlayfieldBlocks != b.tia.PlayfieldBlocks)
-        return ::testing::AssertionFailure() << "TIA differs";
-    if (a.timer.count != b.timer.count || a.timer.prescaler != b.timer.prescaler ||
-        a.timer.shift != b.timer.shift || a.timer.wrapped != b.timer.wrapped)
-        return ::testing::AssertionFailure() << "timer differs";
-    if (a.line.pixels != b.line.pixels) return ::testing::AssertionFailure() << "line differs";
-    if (a.pageZeroMirror != b.pageZeroMirror || a.probe.capturedObjects != b.probe.capturedObjects)
-        return ::testing::AssertionFailure() << "probe differs";
-    for (std::size_t r = 0; r < a.tiaWriters.size(); ++r) {
-        if (a.tiaWriters[r].pc != b.tiaWriters[r].pc ||
-            a.tiaWriters[r].frame != b.tiaWriters[r].frame ||
-            a.tiaWriters[r].cycle != b.tiaWriters[r].cycle)
-            return ::testing::AssertionFailure() << "write log differs at " << r;
-    }
-    return ::testing::AssertionSuccess();
-}
+using test::SameMachine;
 
 class SnapshotTest : public test::MachineTest {
   protected:
@@ -76,6 +51,61 @@ TEST_F(SnapshotTest, RestoringRunsTheSameFrameAgain) {
     EXPECT_EQ(frame_.pixels, picture);
 }
 
+// Power-on reads the same list as the snapshot: after frames of a bank-switched cartridge with
+// RAM, every variable is back to its program-start value.
+TEST(SnapshotCartridgeTest, PowerOnPutsBackEveryVariableTheSnapshotHolds) {
+    PowerOnState();
+    auto programStart = std::make_unique<MachineSnapshot>();
+    TakeSnapshot(*programStart);
+    test::FrameBuffer frame;
+    test::LoadAndReset("bank_f8sc");
+    Probe = BeamProbe{150, 40, kNothingCaptured};
+    for (int k = 0; k < 3; ++k) RunFrame(AddressSpace, frame.rows.data());
+    auto ran = std::make_unique<MachineSnapshot>();
+    TakeSnapshot(*ran);
+    EXPECT_FALSE(SameMachine(*programStart, *ran));
+    PowerOnState();
+    TakeSnapshot(*ran);
+    EXPECT_TRUE(SameMachine(*programStart, *ran));
+}
+
+// A snapshot holds the cartridge too: restored after a cartridge of another bank scheme was
+// loaded, it runs exactly the frames of the first, banks, hot spots and cartridge RAM included.
+TEST(SnapshotCartridgeTest, RestoredAfterAnotherCartridgeRunsTheFirstOnesFrames) {
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"bank_f8", "bank_e0"},         {"bank_e0", "bank_3f"},           {"bank_f8sc", "bank_f6"},
+        {"bank_3f", "analysis_kernel"}, {"analysis_kernel", "bank_f4sc"},
+    };
+    constexpr int kFrames = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        PowerOnState();
+        test::FrameBuffer frame;
+        test::LoadAndReset(c.first);
+        RunFrame(AddressSpace, frame.rows.data());
+        const test::MachineSnapshot start = test::MachineSnapshot::Take(frame);
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int k = 0; k < kFrames; ++k) {
+            RunFrame(AddressSpace, frame.rows.data());
+            pictures.push_back(frame.pixels);
+        }
+        const test::MachineSnapshot end = test::MachineSnapshot::Take(frame);
+
+        test::LoadAndReset(c.second);
+        RunFrame(AddressSpace, frame.rows.data());
+        start.Restore(frame);
+        for (int k = 0; k < kFrames; ++k) {
+            RunFrame(AddressSpace, frame.rows.data());
+            EXPECT_EQ(frame.pixels, pictures[std::size_t(k)]) << "frame " << k;
+        }
+        EXPECT_TRUE(SameMachine(end, test::MachineSnapshot::Take(frame)));
+    }
+}
+
 // Paused after any instruction (in the horizontal blank, at its end, in the visible part) and
 // continued, a frame ends as the frame run straight through.
 TEST_F(SnapshotTest, AFramePausedAnywhereAndContinuedIsTheSameFrame) {
@@ -100,7 +130,9 @@ TEST_F(SnapshotTest, AFramePausedAnywhereAndContinuedIsTheSameFrame) {
         EXPECT_EQ(Cpu.A, run[k].A);
         EXPECT_EQ(FinishFrame(frame_.rows.data()), StatusVsync);
         TakeSnapshot(*again_);
-        EXPECT_TRUE(SameMachine(*end_, *again_));
+        // The trace marks the last register read as none before each instruction; the replay
+        // does not trace.
+        EXPECT_TRUE(SameMachine(*end_, *again_, {"LastRegisterRead", "LastRegisterWrite"}));
         EXPECT_EQ(frame_.pixels, picture);
     }
     // The last instruction ends the frame; past it there is nothing to stop at.

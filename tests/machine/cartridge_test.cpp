@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "core/frame/frame.h"
@@ -106,6 +107,8 @@ TEST_F(CartridgeTest, LoadStartsFromTheProgramStartMachine) {
     PowerOnState();
     std::copy(image.begin(), image.end(), AddressSpace + kRomStart);
     Cpu.PC = 0x10A0;
+    Cartridge.size = image.size();
+    Cartridge.image = std::make_shared<const std::vector<uint8_t>>(image);
     const test::MachineSnapshot expected = test::MachineSnapshot::Take(frame);
 
     // A frame of a cartridge that sets colours, objects, the playfield, the timer and the

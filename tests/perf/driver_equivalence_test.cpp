@@ -71,7 +71,12 @@ class DriverEquivalenceTest : public test::MachineTest {
             start.Restore(picture_);
             const RunStatus status = RunFrame(AddressSpace, picture_.rows.data());
             ASSERT_EQ(status, expectedStatus);
-            ASSERT_TRUE(test::SameMachine(expected, test::MachineSnapshot::Take(picture_)));
+            // The plain walk keeps none of the driver's own bookkeeping: where the lazy drawing
+            // stands in the line, the line's state for a pause, and what the probe keeps for
+            // the analysis beside its objects and page zero.
+            ASSERT_TRUE(
+                test::SameMachine(expected, test::MachineSnapshot::Take(picture_),
+                                  {"BeamPixel", "PixelsDrawn", "DriverLine", "ProbeCapture"}));
             if (status == StatusBadOpcode) Cpu.PC = static_cast<uint16_t>(Cpu.PC + 1);
         }
     }

@@ -1,9 +1,11 @@
 #include "tests/perf/machine_snapshot.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace vexmor::test {
 
@@ -21,101 +23,111 @@ void MachineSnapshot::Restore(FrameBuffer& frame) const {
 
 namespace {
 
-// Collects the names of the parts that differ, with the first differing index of an array.
+template <typename T>
+struct IsStdArray : std::false_type {};
+template <typename E, std::size_t N>
+struct IsStdArray<std::array<E, N>> : std::true_type {};
+
+// Collects the names of the variables that differ: with both values for a number, with the
+// first differing index for an array, by name alone for an aggregate.
 class Differences {
   public:
     template <typename T>
-    void Value(const char* name, const T& expected, const T& actual) {
-        if (!(expected == actual)) {
-            out_ << ' ' << name << " (" << +expected << " != " << +actual << ')';
-            any_ = true;
-        }
-    }
-    template <typename Range>
-    void Bytes(const char* name, const Range& expected, const Range& actual, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (expected[i] != actual[i]) {
-                out_ << ' ' << name << '[' << i << "] (" << +expected[i] << " != " << +actual[i]
-                     << ')';
-                any_ = true;
+    void Compare(const char* name, const T& expected, const T& actual) {
+        if (expected == actual) return;
+        any_ = true;
+        out_ << ' ' << name;
+        if constexpr (IsStdArray<T>::value) {
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                if (expected[i] == actual[i]) continue;
+                out_ << '[' << i << ']';
+                Values(expected[i], actual[i]);
                 return;
             }
+        } else {
+            Values(expected, actual);
         }
+    }
+    // The image is shared between snapshots: compared by its bytes, not by where they are.
+    void Compare(const char* name, const CartridgeSlot& expected, const CartridgeSlot& actual) {
+        CartridgeSlot e = expected;
+        CartridgeSlot a = actual;
+        e.image = a.image = nullptr;
+        Compare<CartridgeSlot>(name, e, a);
+        const std::vector<uint8_t> none;
+        Compare("cartridge image", expected.image ? *expected.image : none,
+                actual.image ? *actual.image : none);
+    }
+    void Compare(const char* name, const std::vector<uint8_t>& expected,
+                 const std::vector<uint8_t>& actual) {
+        if (expected == actual) return;
+        any_ = true;
+        out_ << ' ' << name;
+        if (expected.size() != actual.size()) {
+            out_ << " (" << expected.size() << " != " << actual.size() << " bytes)";
+            return;
+        }
+        const auto differ = std::mismatch(expected.begin(), expected.end(), actual.begin());
+        Values(*differ.first, *differ.second);
     }
     bool Any() const { return any_; }
     std::string Text() const { return out_.str(); }
 
   private:
+    template <typename T>
+    void Values(const T& expected, const T& actual) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            out_ << " (" << +expected << " != " << +actual << ')';
+        } else if constexpr (std::is_enum_v<T>) {
+            out_ << " (" << +static_cast<std::underlying_type_t<T>>(expected)
+                 << " != " << +static_cast<std::underlying_type_t<T>>(actual) << ')';
+        }
+    }
+
     std::ostringstream out_;
     bool any_ = false;
 };
 
 }  // namespace
 
-::testing::AssertionResult SameMachine(const MachineSnapshot& expected,
-                                       const MachineSnapshot& actual) {
+namespace {
+
+::testing::AssertionResult Compared(const std::vector<uint8_t>* expectedPicture,
+                                    const std::vector<uint8_t>* actualPicture,
+                                    const vexmor::MachineSnapshot& e,
+                                    const vexmor::MachineSnapshot& a,
+                                    std::initializer_list<std::string_view> leftOut) {
     Differences d;
-    d.Bytes("picture", expected.picture, actual.picture, expected.picture.size());
-    const vexmor::MachineSnapshot& e = expected.machine;
-    const vexmor::MachineSnapshot& a = actual.machine;
-    d.Bytes("AddressSpace", e.space, a.space, e.space.size());
-    d.Value("A", e.cpu.A, a.cpu.A);
-    d.Value("X", e.cpu.X, a.cpu.X);
-    d.Value("Y", e.cpu.Y, a.cpu.Y);
-    d.Value("P", e.cpu.P, a.cpu.P);
-    d.Value("S", e.cpu.S, a.cpu.S);
-    d.Value("PC", e.cpu.PC, a.cpu.PC);
-    d.Value("InstructionStatus", e.instructionStatus, a.instructionStatus);
-    d.Value("InstructionCycles", e.instructionCycles, a.instructionCycles);
-    d.Value("LineCycleCount", e.lineCycleCount, a.lineCycleCount);
-    d.Value("VblankOn", e.vblankOn, a.vblankOn);
-    d.Value("BeamLine", e.beamLine, a.beamLine);
-    d.Value("NextInstructionPixel", e.nextInstructionPixel, a.nextInstructionPixel);
-    d.Value("WsyncHalt", e.wsyncHalt, a.wsyncHalt);
-    d.Value("probeLine", e.probe.probeLine, a.probe.probeLine);
-    d.Value("probeColumn", e.probe.probeColumn, a.probe.probeColumn);
-    d.Value("capturedObjects", e.probe.capturedObjects, a.probe.capturedObjects);
-    d.Bytes("PageZeroMirror", e.pageZeroMirror, a.pageZeroMirror, e.pageZeroMirror.size());
-
-    const TiaState& et = e.tia;
-    const TiaState& at = a.tia;
-    d.Value("collisionWord", et.collisionWord, at.collisionWord);
-    d.Value("backgroundColour", et.backgroundColour, at.backgroundColour);
-    d.Value("playfieldColour", et.playfieldColour, at.playfieldColour);
-    d.Value("player0Colour", et.player0Colour, at.player0Colour);
-    d.Value("player1Colour", et.player1Colour, at.player1Colour);
-    d.Value("ballWidth", et.ballWidth, at.ballWidth);
-    d.Value("player0BitWidth", et.player0BitWidth, at.player0BitWidth);
-    d.Value("player1BitWidth", et.player1BitWidth, at.player1BitWidth);
-    d.Value("missile0Width", et.missile0Width, at.missile0Width);
-    d.Value("missile1Width", et.missile1Width, at.missile1Width);
-    d.Bytes("copyCount", et.copyCount, at.copyCount, et.copyCount.size());
-    d.Value("copySpacing0", et.copySpacing0, at.copySpacing0);
-    d.Value("copySpacing1", et.copySpacing1, at.copySpacing1);
-    d.Bytes("position", et.position, at.position, et.position.size());
-    d.Bytes("motion", et.motion, at.motion, et.motion.size());
-    d.Bytes("PlayfieldBlocks", et.PlayfieldBlocks, at.PlayfieldBlocks, et.PlayfieldBlocks.size());
-    d.Value("playfieldWindow", et.playfieldWindow, at.playfieldWindow);
-    d.Value("scoreMode", et.scoreMode, at.scoreMode);
-    d.Value("priorityTable is the same", et.priorityTable == at.priorityTable, true);
-    d.Value("delayedGrp0", et.delayedGrp0, at.delayedGrp0);
-    d.Value("delayedGrp1", et.delayedGrp1, at.delayedGrp1);
-    d.Value("delayedEnabl", et.delayedEnabl, at.delayedEnabl);
-
-    d.Value("Timer.count", e.timer.count, a.timer.count);
-    d.Value("Timer.prescaler", e.timer.prescaler, a.timer.prescaler);
-    d.Value("Timer.shift", e.timer.shift, a.timer.shift);
-    d.Value("Timer.wrapped", e.timer.wrapped, a.timer.wrapped);
-
-    // What a line abandoned by BRK, a bad opcode or VSYNC leaves for the tests to look at, and
-    // the copy schedule that the next copies of the line would follow.
-    d.Bytes("Line.objectMask", e.line.objectMask, a.line.objectMask, e.line.objectMask.size());
-    d.Bytes("Line.pixels", e.line.pixels, a.line.pixels, e.line.pixels.size());
-    d.Bytes("copyStart", e.copies.copyStart, a.copies.copyStart, e.copies.copyStart.size());
-    d.Bytes("copiesDrawn", e.copies.copiesDrawn, a.copies.copiesDrawn, e.copies.copiesDrawn.size());
-
+    if (expectedPicture) d.Compare("picture", *expectedPicture, *actualPicture);
+    std::size_t leftOutFound = 0;
+    const auto compared = [&](std::string_view name) {
+        const bool out = std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end();
+        leftOutFound += out ? 1 : 0;
+        return !out;
+    };
+#define VEXMOR_COMPARE(member, variable, ...) \
+    if (compared(#variable)) d.Compare(#variable, e.member, a.member);
+    VEXMOR_MACHINE_VARIABLES(VEXMOR_COMPARE)
+#undef VEXMOR_COMPARE
+    if (leftOutFound != leftOut.size())
+        return ::testing::AssertionFailure() << "a variable left out is not in the machine's list";
+    d.Compare("undocumented opcodes", e.undocumented, a.undocumented);
     if (!d.Any()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs in" << d.Text();
+}
+
+}  // namespace
+
+::testing::AssertionResult SameMachine(const MachineSnapshot& expected,
+                                       const MachineSnapshot& actual,
+                                       std::initializer_list<std::string_view> leftOut) {
+    return Compared(&expected.picture, &actual.picture, expected.machine, actual.machine, leftOut);
+}
+
+::testing::AssertionResult SameMachine(const vexmor::MachineSnapshot& expected,
+                                       const vexmor::MachineSnapshot& actual,
+                                       std::initializer_list<std::string_view> leftOut) {
+    return Compared(nullptr, nullptr, expected, actual, leftOut);
 }
 
 }  // namespace vexmor::test

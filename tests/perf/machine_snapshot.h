@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "analysis/snapshot.h"
@@ -21,11 +23,16 @@ struct MachineSnapshot {
     void Restore(FrameBuffer& frame) const;
 };
 
-// Success when everything that the program or a test can observe after a frame is the same:
-// the picture, the address space, the registers, the beam and line counts, the TIA (collision
-// latches included), the timer, the probe and its snapshot, the line's masks and colours and its
-// copy schedule.
+// Success when the pictures are the same and so is every variable of the machine's list
+// (core/machine/machine_variables.h), the cartridge image compared by its bytes; else names
+// those that differ. A comparison may leave out variables by name (as the list spells them),
+// where a test has a reason to expect them to differ; a name not in the list fails.
 ::testing::AssertionResult SameMachine(const MachineSnapshot& expected,
-                                       const MachineSnapshot& actual);
+                                       const MachineSnapshot& actual,
+                                       std::initializer_list<std::string_view> leftOut = {});
+// The same for two machines without their pictures.
+::testing::AssertionResult SameMachine(const vexmor::MachineSnapshot& expected,
+                                       const vexmor::MachineSnapshot& actual,
+                                       std::initializer_list<std::string_view> leftOut = {});
 
 }  // namespace vexmor::test
