@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -36,9 +38,12 @@ QSettings Settings() {
     return QSettings(QStringLiteral("vexmor"), QStringLiteral("vexmor-analyzer"));
 }
 const QString kGeometryKey = QStringLiteral("inspector/geometry");
+const QString kNoProbe = QStringLiteral("No probe yet: click the picture.");
 // What the trace panel shows while the trace holds no frame. The panel is handed this or the
 // trace itself, both by reference, so that its model's copy is the frame's only one.
 const std::vector<TracedInstruction> kNoTrace;
+// While Run runs, the views take its last frame at most this often.
+constexpr double kShowsPerSecond = 10;
 
 QRgb Rgb(uint8_t colour) { return 0xFF000000u | NtscPalette[colour >> 1]; }
 
@@ -112,19 +117,52 @@ class CollisionWatch : public FrameListener {
 
 ProbeStrip::ProbeStrip(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont small = font();
+    small.setPixelSize(kObjectRowHeight);
+    setFont(small);
+}
+
+QStringList ProbeStrip::RowNames() {
+    QStringList names{QStringLiteral("Colour")};
+    for (const char* caption : ObjectCaptions) names << QString::fromLatin1(caption);
+    return names;
+}
+
+int ProbeStrip::ColumnsLeft() const {
+    int widest = 0;
+    for (const QString& name : RowNames())
+        widest = std::max(widest, fontMetrics().horizontalAdvance(name));
+    return widest + 6;
+}
+
+int ProbeStrip::RowAt(int y) {
+    if (y < 0) return -1;
+    if (y < kColourHeight) return 0;
+    const int row = 1 + (y - kColourHeight - 1) / kObjectRowHeight;
+    return y > kColourHeight && row <= static_cast<int>(ObjectCaptions.size()) ? row : -1;
 }
 
 QSize ProbeStrip::sizeHint() const {
-    return {static_cast<int>(kProbeHistoryFrames) * kColumnWidth,
-            kColourHeight + 6 * kObjectRowHeight + 1};
+    return {ColumnsLeft() + static_cast<int>(kProbeHistoryFrames) * kColumnWidth,
+            kColourHeight + static_cast<int>(ObjectCaptions.size()) * kObjectRowHeight + 1};
 }
 
 void ProbeStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x40, 0x40, 0x40));
+    const int left = ColumnsLeft();
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().windowText().color());
+    const QStringList names = RowNames();
+    for (int row = 0; row < names.size(); ++row) {
+        const int top = row == 0 ? 0 : kColourHeight + 1 + (row - 1) * kObjectRowHeight;
+        const int height = row == 0 ? kColourHeight : kObjectRowHeight;
+        painter.drawText(QRect(0, top, left - 4, height), Qt::AlignRight | Qt::AlignVCenter,
+                         names[row]);
+    }
+    painter.fillRect(left, 0, width() - left, height(), QColor(0x40, 0x40, 0x40));
     for (std::size_t i = 0; i < history.Size(); ++i) {
         const ProbeSample& sample = history.At(i);
-        const int x = static_cast<int>(i) * kColumnWidth;
+        const int x = left + static_cast<int>(i) * kColumnWidth;
         if (!sample.captured) {
             painter.fillRect(x, 0, kColumnWidth, height(), QColor(0x90, 0x90, 0x90));
             continue;
@@ -192,13 +230,14 @@ TInspector::TInspector(TForm1& form)
     : QWidget(&form, Qt::Window),
       form_(form),
       frameStart_(std::make_unique<MachineSnapshot>()),
-      tracedStart_(std::make_unique<MachineSnapshot>()),
+      latestStart_(std::make_unique<MachineSnapshot>()),
+      shownStart_(std::make_unique<MachineSnapshot>()),
       replayPixels_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
     setWindowTitle(QStringLiteral("Inspector"));
     for (std::size_t r = 0; r < replayRows_.size(); ++r)
         replayRows_[r] = replayPixels_.data() + (replayRows_.size() - 1 - r) * kPictureWidth;
 
-    probePoint = new QLabel(QStringLiteral("No probe yet: click the picture."));
+    probePoint = new QLabel(kNoProbe);
     probeRegisters = new QLabel;
     probeRegisters->setFont(platform::MemoFont());
     probeRegisters->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -212,6 +251,7 @@ TInspector::TInspector(TForm1& form)
     for (QWidget* widget : std::initializer_list<QWidget*>{probePoint, probeRegisters,
                                                            probeInstruction, keepProbing, strip})
         probeLayout->addWidget(widget);
+    probeLayout->addStretch(1);
 
     provenance =
         Table({QStringLiteral("Register"), QStringLiteral("Value"), QStringLiteral("Written by"),
@@ -226,40 +266,49 @@ TInspector::TInspector(TForm1& form)
         SetCell(objects, static_cast<int>(row), 0, QString::fromLatin1(ObjectCaptions[row]));
     for (int column = 0; column < 3; ++column)
         objects->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    objects->setFixedHeight(objects->horizontalHeader()->sizeHint().height() +
-                            6 * objects->verticalHeader()->defaultSectionSize() + 4);
     frameFacts = new QLabel;
     frameFacts->setFont(platform::MemoFont());
     frameFacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    frameFacts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     runUntil = new QPushButton(QStringLiteral("Run until..."));
     runStatus = new QLabel;
     labelsStatus = new QLabel(QStringLiteral("Labels: none"));
     tracePanel = new TracePanel;
 
-    auto* runBar = new QHBoxLayout;
-    runBar->addWidget(runUntil);
-    runBar->addWidget(runStatus, 1);
-    // Wide enough for the objects' reasons and the provenance table's columns.
-    auto* leftPanel = new QWidget;
-    leftPanel->setFixedWidth(560);
-    auto* left = new QVBoxLayout(leftPanel);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(Group(QStringLiteral("Probe"), probePanel));
-    left->addWidget(Group(QStringLiteral("Who wrote what the pixel used"), provenance), 1);
-    left->addWidget(Group(QStringLiteral("Objects at the pixel"), objects));
-    left->addWidget(Group(QStringLiteral("Frame"), frameFacts));
-    left->addLayout(runBar);
-    auto* right = new QVBoxLayout;
-    right->addWidget(labelsStatus);
-    right->addWidget(Group(QStringLiteral("Frame trace"), tracePanel), 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(leftPanel);
-    layout->addLayout(right, 1);
+    // The trace takes the upper part and most of the room; below it the probe panel, and
+    // beside that the registers' writers, the objects and the frame's facts as tabs.
+    traceGroup = Group(QString(), tracePanel);
+    probeGroup = Group(QString(), probePanel);
+    details = new QTabWidget;
+    details->addTab(provenance, QString());
+    details->addTab(objects, QString());
+    details->addTab(frameFacts, QString());
+    auto* lower = new QSplitter(Qt::Horizontal);
+    lower->addWidget(probeGroup);
+    lower->addWidget(details);
+    lower->setStretchFactor(1, 1);
+    lower->setChildrenCollapsible(false);
+    splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(traceGroup);
+    splitter->addWidget(lower);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+
+    auto* topBar = new QHBoxLayout;
+    topBar->addWidget(labelsStatus);
+    topBar->addSpacing(16);
+    topBar->addWidget(runUntil);
+    topBar->addWidget(runStatus, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topBar);
+    layout->addWidget(splitter, 1);
 
     marker = new BeamMarker(form_.xmg);
 
     connect(&form_, &TForm1::FrameStarting, this, &TInspector::FrameStarting);
     connect(&form_, &TForm1::FrameDone, this, &TInspector::FrameDone);
+    connect(&form_, &TForm1::RunEnded, this, &TInspector::RunEnded);
     connect(&form_, &TForm1::CartridgeLoaded, this, &TInspector::CartridgeLoaded);
     connect(keepProbing, &QCheckBox::toggled, this, [this](bool on) {
         if (on) strip->history.Clear();
@@ -273,11 +322,72 @@ TInspector::TInspector(TForm1& form)
     runUntil->setEnabled(false);
     if (!form_.cartridgeFileName.isEmpty()) CartridgeLoaded(form_.cartridgeFileName);
     ShowFrameFacts();
-    const QByteArray geometry = Settings().value(kGeometryKey).toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-        resize(1440, 820);
-        move(form_.frameGeometry().topRight() + QPoint(8, 0));
+    ShowTitles();
+    PlaceOnScreen();
+}
+
+namespace {
+
+// The screen's area that windows may take, whichever screen holds most of `place`.
+QRect AvailableAreaFor(const QRect& place, const QWidget& near) {
+    QScreen* best = nullptr;
+    int bestArea = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(place);
+        const int area = common.isEmpty() ? 0 : common.width() * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
     }
+    if (!best) best = near.screen() ? near.screen() : QGuiApplication::primaryScreen();
+    return best ? best->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The part of `place` that some screen shows.
+bool ShownOnAScreen(const QRect& place) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(place);
+        // Enough of it to take hold of: its title and a good part of its width.
+        if (common.width() >= std::min(place.width(), 200) && common.height() >= 50) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TInspector::PlaceOnScreen() {
+    const QByteArray geometry = Settings().value(kGeometryKey).toByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry) && ShownOnAScreen(frameGeometry())) return;
+    const QRect main = form_.frameGeometry();
+    const QRect area = AvailableAreaFor(main, form_);
+    // The window's frame round its client area, as the main window has it.
+    const QMargins frame(form_.geometry().left() - main.left(), form_.geometry().top() - main.top(),
+                         main.right() - form_.geometry().right(),
+                         main.bottom() - form_.geometry().bottom());
+    const QSize least = minimumSizeHint().expandedTo(minimumSize()).grownBy(frame);
+    const QSize wanted(1280, 860);
+    constexpr int kGap = 8;
+    const int height = std::max(least.height(), std::min(wanted.height(), area.height()));
+    const int right = area.right() + 1 - (main.right() + 1 + kGap);
+    const int left = main.left() - kGap - area.left();
+    QRect place;
+    if (right >= least.width() || left >= least.width()) {
+        // Beside the main window, on the side with more room.
+        const bool onRight = right >= least.width() && (right >= left || left < least.width());
+        const int width = std::min(wanted.width(), onRight ? right : left);
+        const int x = onRight ? main.right() + 1 + kGap : main.left() - kGap - width;
+        place = QRect(x, main.top(), width, height);
+    } else {
+        // Over it: as large as the screen allows, at the screen's right edge.
+        const int width = std::max(least.width(), std::min(wanted.width(), area.width()));
+        place = QRect(area.right() + 1 - width, main.top(), width, height);
+    }
+    if (place.bottom() > area.bottom()) place.moveBottom(area.bottom());
+    if (place.top() < area.top()) place.moveTop(area.top());
+    if (place.left() < area.left()) place.moveLeft(area.left());
+    resize(place.size().shrunkBy(frame));
+    move(place.topLeft());
 }
 
 // Still open when the main window goes, it keeps its place for the next time.
@@ -296,53 +406,93 @@ void TInspector::ReadLabels(const QString& symbolFile) {
                               ? QStringLiteral("Labels: %1").arg(QFileInfo(symbolFile).fileName())
                               : QStringLiteral("Labels: none"));
     labelsStatus->setToolTip(haveLabels_ ? symbolFile : QString());
-    tracePanel->SetTrace(traceValid_ ? Trace() : kNoTrace, haveLabels_ ? &symbols_ : nullptr,
-                         haveLabels_ ? &labels_ : nullptr);
+    tracePanel->SetLabels(haveLabels_ ? &symbols_ : nullptr, haveLabels_ ? &labels_ : nullptr);
 }
 
 // The labels come from dasm's symbol file beside the cartridge, game.sym for game.bin. Run
-// until needs a cartridge, as Run does.
+// until needs a cartridge, as Run does. Nothing of the cartridge before stays in view.
 void TInspector::CartridgeLoaded(const QString& fileName) {
+    StartAfresh();
     runUntil->setEnabled(true);
     const QFileInfo cartridge(fileName);
     ReadLabels(cartridge.dir().filePath(cartridge.completeBaseName() + QStringLiteral(".sym")));
 }
 
-// With "Keep probing" the probe is armed again at the same pixel before every frame. The
-// frame's start is kept for replays.
+void TInspector::StartAfresh() {
+    frameStart_ = std::make_unique<MachineSnapshot>();
+    latestStart_ = std::make_unique<MachineSnapshot>();
+    shownStart_ = std::make_unique<MachineSnapshot>();
+    latestValid_ = shownValid_ = tracing_ = false;
+    latestArmed_ = latestCaptured_ = probeArmed_ = pending_ = false;
+    latestFrame_ = shownFrame_ = probeFrame_ = provenanceFrame_ = objectsFrame_ = -1;
+    probeLine = -1;
+    probeColumn = 0;
+    keepProbing->setChecked(false);
+    strip->history.Clear();
+    strip->update();
+    probePoint->setText(kNoProbe);
+    probeRegisters->clear();
+    probeInstruction->clear();
+    provenance->setRowCount(0);
+    provenanceRows_.clear();
+    for (int row = 0; row < objects->rowCount(); ++row) {
+        for (int column = 1; column < objects->columnCount(); ++column) {
+            SetCell(objects, row, column, QString());
+            objects->item(row, column)->setToolTip(QString());
+        }
+    }
+    runStatus->clear();
+    tracePanel->SetTrace(kNoTrace, -1);
+    tracePanel->findStatus->clear();
+    marker->hide();
+    ShowFrameFacts();
+    ShowTitles();
+}
+
+// With "Keep probing" the probe is armed again at the kept pixel before every frame; a click
+// on the picture arms it elsewhere, and that pixel is kept from then on. The frame's start is
+// kept for replays.
 void TInspector::FrameStarting() {
     marker->hide();
     tracing_ = isVisible();
     if (!tracing_) {
-        traceValid_ = false;
+        latestValid_ = false;
         return;
     }
-    if (keepProbing->isChecked() && probeLine >= 0) {
+    const bool armed = Probe.probeColumn >= 0 && Probe.probeColumn < kPictureWidth / 2;
+    if (armed && (Probe.probeLine != probeLine || Probe.probeColumn != probeColumn)) {
+        // A new point: a kept probe's strip begins again there.
+        probeLine = Probe.probeLine;
+        probeColumn = Probe.probeColumn;
+        if (keepProbing->isChecked()) {
+            strip->history.Clear();
+            strip->update();
+        }
+    } else if (!armed && keepProbing->isChecked() && probeLine >= 0) {
         Probe.probeLine = probeLine;
         Probe.probeColumn = probeColumn;
     }
     probeArmed_ = Probe.probeColumn >= 0 && Probe.probeColumn < kPictureWidth / 2;
-    if (probeArmed_) {
-        probeLine = Probe.probeLine;
-        probeColumn = Probe.probeColumn;
-    }
     TakeSnapshot(*frameStart_);
 }
 
 // The driver disarms the probe when it captures, so an armed probe that is now disarmed fired
-// in this frame.
+// in this frame. While Run runs, the views take the frame only when a tenth of a second has
+// passed since they last took one, or when it captured a probe that is not kept.
 void TInspector::FrameDone() {
     if (!tracing_ || !isVisible()) return;
     tracing_ = false;
-    std::swap(frameStart_, tracedStart_);
-    traceValid_ = form_.frameListener == &trace_;
-    const bool armed = probeArmed_;
-    const bool captured = armed && Probe.probeColumn == kProbeDisarmed;
+    std::swap(frameStart_, latestStart_);
+    latestValid_ = form_.frameListener == &trace_;
+    latestFrame_ = frameCounter - 1;
+    latestArmed_ = probeArmed_;
+    latestCaptured_ = probeArmed_ && Probe.probeColumn == kProbeDisarmed;
     probeArmed_ = false;
-    if (keepProbing->isChecked() && probeLine >= 0) {
+    const bool keeping = keepProbing->isChecked() && probeLine >= 0;
+    if (keeping) {
         ProbeSample sample;
-        sample.captured = captured;
-        if (captured) {
+        sample.captured = latestCaptured_;
+        if (latestCaptured_) {
             sample.colour =
                 form_.xmg->bitmaps[0]->ScanLine(kFrameLines - probeLine)[2 * probeColumn];
             sample.objects = Probe.capturedObjects;
@@ -350,29 +500,62 @@ void TInspector::FrameDone() {
         strip->history.Add(sample);
         strip->update();
     }
-    tracePanel->SetTrace(traceValid_ ? Trace() : kNoTrace, haveLabels_ ? &symbols_ : nullptr,
-                         haveLabels_ ? &labels_ : nullptr);
-    ShowProbe(armed, captured);
-    ShowProvenance(captured);
-    ShowObjects(captured);
+    pending_ = true;
+    const uint64_t now = platform::ReadTimeStampCounter();
+    const bool due = now - shownAt_ >= static_cast<uint64_t>(ticksPerSecond / kShowsPerSecond);
+    if (!form_.Running() || due || (latestArmed_ && !keeping)) ShowLastFrame();
+}
+
+void TInspector::RunEnded() {
+    if (pending_ && isVisible()) ShowLastFrame();
+}
+
+void TInspector::ShowLastFrame() {
+    pending_ = false;
+    shownAt_ = platform::ReadTimeStampCounter();
+    *shownStart_ = *latestStart_;
+    shownValid_ = latestValid_;
+    shownFrame_ = latestFrame_;
+    tracePanel->SetTrace(shownValid_ ? trace_.Instructions() : kNoTrace, shownFrame_);
+    ShowProbe(latestArmed_, latestCaptured_);
+    ShowProvenance(latestCaptured_);
+    ShowObjects(latestCaptured_);
     ShowFrameFacts();
+    ShowTitles();
+}
+
+namespace {
+
+QString OfFrame(const QString& title, int32_t frame) {
+    return frame < 0 ? title : QStringLiteral("%1: frame %2").arg(title).arg(frame);
+}
+
+}  // namespace
+
+void TInspector::ShowTitles() {
+    traceGroup->setTitle(OfFrame(QStringLiteral("Frame trace"), shownFrame_));
+    probeGroup->setTitle(OfFrame(QStringLiteral("Probe"), probeFrame_));
+    details->setTabText(0, OfFrame(QStringLiteral("Who wrote"), provenanceFrame_));
+    details->setTabToolTip(0, QStringLiteral("Who wrote what the pixel used"));
+    details->setTabText(1, OfFrame(QStringLiteral("Objects"), objectsFrame_));
+    details->setTabToolTip(1, QStringLiteral("Objects at the pixel"));
+    details->setTabText(
+        2, shownFrame_ < 0 ? QStringLiteral("Frame") : QStringLiteral("Frame %1").arg(shownFrame_));
 }
 
 // A frame without a probe leaves the panel showing the last one.
 void TInspector::ShowProbe(bool armed, bool captured) {
     if (!armed) return;
+    probeFrame_ = shownFrame_;
     QString point = QStringLiteral("Line %1, pixel %2").arg(probeLine).arg(probeColumn);
     if (!captured) point += QStringLiteral(": not reached in this frame");
     probePoint->setText(point);
-    if (!captured) {
-        probeRegisters->clear();
-        probeInstruction->clear();
-    }
-    if (!captured || !traceValid_) return;
+    probeRegisters->clear();
+    probeInstruction->clear();
+    if (!captured || !shownValid_) return;
     const std::optional<std::size_t> row = ProbedRow(Trace(), probeLine, probeColumn);
     if (!row) {
         probeRegisters->setText(QStringLiteral("No instruction ran before this pixel."));
-        probeInstruction->clear();
         return;
     }
     const TracedInstruction& entry = Trace()[*row];
@@ -386,11 +569,13 @@ void TInspector::ShowProbe(bool armed, bool captured) {
     if (!label.isEmpty()) instruction += QStringLiteral("  (%1)").arg(label);
     if (entry.status & StatusWsync) instruction += QStringLiteral(", halted for WSYNC");
     probeInstruction->setText(instruction);
+    probeInstruction->setToolTip(instruction);
     tracePanel->Select(*row);
 }
 
 void TInspector::ShowProvenance(bool captured) {
     if (!captured) return;
+    provenanceFrame_ = shownFrame_;
     const std::vector<RegisterProvenance> registers = ProbedProvenance();
     provenance->setRowCount(static_cast<int>(registers.size()));
     provenanceRows_.assign(registers.size(), std::nullopt);
@@ -403,16 +588,19 @@ void TInspector::ShowProvenance(bool captured) {
         if (!reg.written) {
             for (int column = 2; column < 6; ++column)
                 SetCell(provenance, row, column, column == 2 ? QStringLiteral("never") : QString());
+            provenance->item(row, 2)->setToolTip(QString());
             continue;
         }
         const std::string* label = haveLabels_ ? labels_.CodeLabel(reg.pc) : nullptr;
-        SetCell(provenance, row, 2,
-                label ? QStringLiteral("%1 %2").arg(Hex4(reg.pc), QString::fromStdString(*label))
-                      : Hex4(reg.pc));
+        const QString writer =
+            label ? QStringLiteral("%1 %2").arg(Hex4(reg.pc), QString::fromStdString(*label))
+                  : Hex4(reg.pc);
+        SetCell(provenance, row, 2, writer);
+        provenance->item(row, 2)->setToolTip(writer);
         SetCell(provenance, row, 3, QString::number(reg.line));
         SetCell(provenance, row, 4, QString::number(reg.cycle));
         SetCell(provenance, row, 5, QString::number(reg.framesAgo));
-        if (reg.framesAgo != 0 || !traceValid_) continue;
+        if (reg.framesAgo != 0 || !shownValid_) continue;
         const std::vector<TracedInstruction>& trace = Trace();
         for (std::size_t t = 0; t < trace.size(); ++t) {
             if (trace[t].pc == reg.pc && trace[t].line == reg.line && trace[t].cycle == reg.cycle) {
@@ -424,11 +612,16 @@ void TInspector::ShowProvenance(bool captured) {
 }
 
 // A double-click on a register's row selects the instruction that wrote it, when that was in
-// the frame the trace holds.
+// the frame the trace shows.
 void TInspector::SelectProvenanceWriter(int provenanceRow) {
     if (provenanceRow < 0 || static_cast<std::size_t>(provenanceRow) >= provenanceRows_.size())
         return;
-    if (const auto row = provenanceRows_[static_cast<std::size_t>(provenanceRow)]) {
+    if (provenanceFrame_ != shownFrame_) {
+        tracePanel->findStatus->setText(
+            QStringLiteral("The writers are of frame %1; the trace shows frame %2.")
+                .arg(provenanceFrame_)
+                .arg(shownFrame_));
+    } else if (const auto row = provenanceRows_[static_cast<std::size_t>(provenanceRow)]) {
         tracePanel->Select(*row);
     } else {
         tracePanel->findStatus->setText(
@@ -439,6 +632,7 @@ void TInspector::SelectProvenanceWriter(int provenanceRow) {
 // The objects in the check boxes' order, with the reasons the drawing's own rules give.
 void TInspector::ShowObjects(bool captured) {
     if (!captured) return;
+    objectsFrame_ = shownFrame_;
     const std::array<ObjectExplanation, 6> explained = ExplainProbedPixel();
     const auto yesNo = [](bool yes) { return yes ? QStringLiteral("yes") : QStringLiteral("no"); };
     for (std::size_t row = 0; row < explained.size(); ++row) {
@@ -452,13 +646,14 @@ void TInspector::ShowObjects(bool captured) {
 }
 
 void TInspector::ShowFrameFacts() {
-    if (frameCounter == 0) {
+    if (shownFrame_ < 0) {
         frameFacts->setText(QStringLiteral("No frame has run yet."));
+        frameFacts->setToolTip(QString());
         return;
     }
     const auto status = static_cast<RunStatus>(lastRunStatus);
     QStringList facts;
-    if (traceValid_) {
+    if (shownValid_) {
         const FrameFacts traced = CollectFrameFacts(Trace());
         facts << QStringLiteral("Instructions run: %1%2")
                      .arg(traced.instructions)
@@ -478,13 +673,14 @@ void TInspector::ShowFrameFacts() {
     }
     facts << QStringLiteral("Status: %1").arg(QString::fromStdString(FrameStatusText(status)));
     frameFacts->setText(facts.join(QLatin1Char('\n')));
+    frameFacts->setToolTip(frameFacts->text());
 }
 
 bool TInspector::MachineAfter(std::size_t row, MachineSnapshot& into) {
-    if (!traceValid_ || row >= Trace().size()) return false;
+    if (!shownValid_ || row >= Trace().size()) return false;
     auto now = std::make_unique<MachineSnapshot>();
     TakeSnapshot(*now);
-    const bool reached = ReplayTo(*tracedStart_, row, replayRows_.data());
+    const bool reached = ReplayTo(*shownStart_, row, replayRows_.data());
     if (reached) TakeSnapshot(into);
     RestoreSnapshot(*now);
     return reached;
@@ -507,34 +703,40 @@ void TInspector::ShowRow(std::size_t row) {
     marker->MarkAt(entry.line, entry.pixel);
 }
 
-// The first instruction after which the latch bit reads set, found by replaying the frame with a
-// watch on it; only a frame that ends with the bit set, or clears the latches, can have one.
+// The first instruction after which the latch bit reads set, found by replaying the last frame
+// that ran with a watch on it; only a frame that ends with the bit set, or clears the latches,
+// can have one.
 std::optional<std::size_t> TInspector::CollisionRow(const RunCondition& condition) {
+    const std::vector<TracedInstruction>& trace = trace_.Instructions();
     const auto bit = static_cast<uint16_t>(1u << condition.CollisionWordBit());
-    const bool clears = std::any_of(Trace().begin(), Trace().end(), [](const TracedInstruction& e) {
+    const bool clears = std::any_of(trace.begin(), trace.end(), [](const TracedInstruction& e) {
         const char* name = e.access == TracedAccess::Store ? StoreRegisterName(e.address) : nullptr;
         return name && std::string_view(name) == "CXCLR";
     });
     if ((Tia.collisionWord & bit) == 0 && !clears) return std::nullopt;
     auto now = std::make_unique<MachineSnapshot>();
     TakeSnapshot(*now);
-    RestoreSnapshot(*tracedStart_);
+    RestoreSnapshot(*latestStart_);
     CollisionWatch watch(bit, (Tia.collisionWord & bit) != 0);
     RunFrame(AddressSpace, replayRows_.data(), watch);
     RestoreSnapshot(*now);
     return watch.found;
 }
 
+// The frames run without pacing and without the views taking each; when the condition holds,
+// the views take that frame and select the instruction.
 bool TInspector::RunUntil(const RunCondition& condition) {
     std::optional<std::size_t> hit;
     const int32_t firstFrame = frameCounter;
     runStatus->setText(QStringLiteral("Running..."));
     form_.RunUnpaced([&] {
-        if (!traceValid_) return false;
-        hit = condition.kind == RunCondition::Kind::CollisionBit ? CollisionRow(condition)
-                                                                 : FirstMatch(Trace(), condition);
+        if (!latestValid_) return false;
+        hit = condition.kind == RunCondition::Kind::CollisionBit
+                  ? CollisionRow(condition)
+                  : FirstMatch(trace_.Instructions(), condition);
         return hit.has_value();
     });
+    if (pending_) ShowLastFrame();
     if (!hit) {
         runStatus->setText(QStringLiteral("Stopped after %1 frames; the condition did not hold.")
                                .arg(frameCounter - firstFrame));

@@ -9,6 +9,11 @@
 // the Inspector keeps the machine as it stood at the frame's start. The machine after any
 // instruction is produced by replaying the frame from there into a picture of its own; the
 // machine is then put back as it was, so the main window's picture and state never change.
+//
+// Every view names the frame it describes, by the number the main window's counter showed with
+// it. While Run runs, the views show the last frame at most ten times a second (the strip still
+// takes every frame), and the last frame at once when the run ends. A load starts every view
+// afresh.
 #pragma once
 
 #include <QCheckBox>
@@ -18,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QWidget>
 #include <array>
@@ -38,18 +45,25 @@ namespace vexmor {
 
 class TForm1;
 
-// The last 120 frames at the sticky probe's pixel, oldest on the left, one column of three
-// pixels a frame: the colour drawn on top, and beneath it a row for each of the six objects in
-// the check boxes' order, lit where the object was drawn. A frame that did not reach the pixel
-// is left grey.
+// The last 120 frames at the sticky probe's pixel, oldest on the left, one column of two pixels
+// a frame: the colour drawn on top, and beneath it a row for each of the six objects in the
+// check boxes' order, lit where the object was drawn. A frame that did not reach the pixel is
+// left grey. Each row is named on its left.
 class ProbeStrip : public QWidget {
   public:
     explicit ProbeStrip(QWidget* parent);
     ProbeHistory history;
-    static constexpr int kColumnWidth = 3;
+    static constexpr int kColumnWidth = 2;
     static constexpr int kColourHeight = 14;
-    static constexpr int kObjectRowHeight = 4;
+    static constexpr int kObjectRowHeight = 10;
+    // "Colour", then the objects' captions, top to bottom.
+    static QStringList RowNames();
+    // Where the frames' columns begin, right of the rows' names.
+    int ColumnsLeft() const;
+    // The row at height y: 0 the colour, 1-6 the objects; -1 below them.
+    static int RowAt(int y);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,6 +98,13 @@ class TInspector : public QWidget {
     explicit TInspector(TForm1& form);
     ~TInspector() override;
 
+    // The panels, whose titles name the frame each describes.
+    QGroupBox* probeGroup;
+    QGroupBox* traceGroup;
+    // Who wrote, Objects and Frame, as tabs beside the probe panel.
+    QTabWidget* details;
+    // The trace above the probe panel and the tabs.
+    QSplitter* splitter;
     // Probe panel.
     QLabel* probePoint;
     QLabel* probeRegisters;
@@ -109,9 +130,12 @@ class TInspector : public QWidget {
     int32_t probeLine = -1;
     int32_t probeColumn = 0;
 
-    // The last frame's instructions; empty until a frame runs while the Inspector is open.
-    const std::vector<TracedInstruction>& Trace() const { return trace_.Instructions(); }
-    // The machine right after instruction `row` of the last frame, in `into`; false if the
+    // The instructions of the frame the views show; empty until a frame runs while the Inspector
+    // is open, and again after a load.
+    const std::vector<TracedInstruction>& Trace() const { return tracePanel->model->Trace(); }
+    // The counter's number of the frame the trace and the frame's facts show; -1 for none.
+    int32_t ShownFrame() const { return shownFrame_; }
+    // The machine right after instruction `row` of the frame shown, in `into`; false if the
     // frame has no such instruction. The machine itself is left as it is.
     bool MachineAfter(std::size_t row, MachineSnapshot& into);
     // Runs frames until `condition` first holds, then selects that instruction. True if it held;
@@ -120,9 +144,15 @@ class TInspector : public QWidget {
     // Reads the program's labels from a dasm symbol file.
     void ReadLabels(const QString& symbolFile);
 
+    // Places the window inside the screen's available area: beside the main window where there
+    // is room, else over it; a place saved earlier is kept if it still lies on a screen.
+    void PlaceOnScreen();
+
   public slots:
     void FrameStarting();
     void FrameDone();
+    // A run ended: the views show its last frame if they do not yet.
+    void RunEnded();
     void CartridgeLoaded(const QString& fileName);
     void RunUntilClicked();
 
@@ -133,10 +163,16 @@ class TInspector : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Every view as at program start with the cartridge loaded: no trace, no probe, no kept
+    // point or frame start.
+    void StartAfresh();
+    // The views take the last frame that ran.
+    void ShowLastFrame();
     void ShowProbe(bool armed, bool captured);
     void ShowProvenance(bool captured);
     void ShowObjects(bool captured);
     void ShowFrameFacts();
+    void ShowTitles();
     void ShowRow(std::size_t row);
     void SelectProvenanceWriter(int provenanceRow);
     std::optional<std::size_t> CollisionRow(const RunCondition& condition);
@@ -144,12 +180,28 @@ class TInspector : public QWidget {
 
     TForm1& form_;
     InstructionTrace trace_;
-    // Frame-start snapshots: of the frame running, and of the last frame that was traced.
+    // Frame-start snapshots: of the frame running, of the last frame that ran, and of the frame
+    // the views show.
     std::unique_ptr<MachineSnapshot> frameStart_;
-    std::unique_ptr<MachineSnapshot> tracedStart_;
-    // The trace and tracedStart_ hold the last frame that ran.
-    bool traceValid_ = false;
+    std::unique_ptr<MachineSnapshot> latestStart_;
+    std::unique_ptr<MachineSnapshot> shownStart_;
+    // The trace and latestStart_ hold the last frame that ran; the trace panel's model and
+    // shownStart_ the frame shown.
+    bool latestValid_ = false;
+    bool shownValid_ = false;
     bool tracing_ = false;
+    // The counter's numbers of the last frame that ran and of the frames the views describe.
+    int32_t latestFrame_ = -1;
+    int32_t shownFrame_ = -1;
+    int32_t probeFrame_ = -1;
+    int32_t provenanceFrame_ = -1;
+    int32_t objectsFrame_ = -1;
+    // The last frame's probe: armed at its start, and captured in it.
+    bool latestArmed_ = false;
+    bool latestCaptured_ = false;
+    // The last frame that ran is not shown yet, and when the views last took a frame.
+    bool pending_ = false;
+    uint64_t shownAt_ = 0;
     // Replays draw here, never into the main window's picture.
     std::vector<uint8_t> replayPixels_;
     std::array<uint8_t*, kPictureHeight> replayRows_{};

@@ -358,17 +358,26 @@ void TForm1::RunLoop(bool paced, const std::function<bool()>& done) {
     stopRequested = false;
     Probe.probeColumn = kProbeDisarmed;
     Button3->setEnabled(true);
+    const bool wasRunning = std::exchange(running_, true);
+    // Unpaced, the picture is painted a tenth of a second apart.
+    const auto paintEvery = static_cast<uint64_t>(ticksPerSecond / 10);
+    uint64_t paintedAt = platform::ReadTimeStampCounter();
     while (!stopRequested) {
         FrameTimer.start = platform::ReadTimeStampCounter();
         Probe.capturedObjects = kNothingCaptured;
         RunOneFrame();
-        ShowFrame();
+        const bool paint = paced || FrameTimer.start - paintedAt >= paintEvery;
+        if (paint) paintedAt = FrameTimer.start;
+        ShowFrame(paint);
         if (done && done()) stopRequested = true;
         platform::ProcessMessages();
         if (paced)
             WaitForFrameSlot(FrameTimer, ticksPerFrame, ticksPerSecond,
                              platform::ReadTimeStampCounter, platform::Sleep);
     }
+    if (!painted_) PaintFrame();
+    running_ = wasRunning;
+    emit RunEnded();
 }
 
 void TForm1::Button3Click() {
@@ -394,14 +403,21 @@ void TForm1::RunOneFrame() {
 }
 
 // Every view shows the frame just run: the picture, the counter (the frames completed before
-// this one), a capture if the probe fired, and the magnifier, which enlarges the picture.
-void TForm1::ShowFrame() {
-    xmg->GetCanvas().StretchDraw(displayRect, *xmg->bitmaps[0]);
-    Edit2->setText(QString::number(frameCounter));
+// this one), a capture if the probe fired, and the magnifier, which enlarges the picture. A
+// frame that is not painted leaves the picture, the counter and the magnifier for later.
+void TForm1::ShowFrame(bool paint) {
     frameCounter = static_cast<int32_t>(static_cast<uint32_t>(frameCounter) + 1u);
+    painted_ = false;
+    if (paint) PaintFrame();
     if (Probe.capturedObjects != kNothingCaptured) ShowCapture();
-    if (magnifierActive) DrawMagnifier();
     emit FrameDone();
+}
+
+void TForm1::PaintFrame() {
+    xmg->GetCanvas().StretchDraw(displayRect, *xmg->bitmaps[0]);
+    Edit2->setText(QString::number(frameCounter - 1));
+    if (magnifierActive) DrawMagnifier();
+    painted_ = true;
 }
 
 // After a load nothing of the cartridge before stays on screen: the picture in colour 00h, the
@@ -446,8 +462,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::File1Click() { stopRequested = true; }
 
+// The dialog opens in the folder of the cartridge loaded last, in this session or before.
 void TForm1::Load1Click() {
     stopRequested = true;
+    const QString last = !cartridgeFileName.isEmpty()  ? cartridgeFileName
+                         : !recentCartridges.isEmpty() ? recentCartridges.first()
+                                                       : QString();
+    if (!last.isEmpty()) {
+        OpenDialog1->InitialDir = QFileInfo(last).absolutePath();
+        OpenDialog1->FileName = QFileInfo(last).fileName();
+    }
     if (!OpenDialog1->Execute()) return;
     LoadCartridge(OpenDialog1->FileName);
 }

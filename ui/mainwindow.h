@@ -141,14 +141,19 @@ class TForm1 : public QMainWindow {
     bool KeyPreview = false;
 
     // Runs frames as Run does but without pacing, until `done` holds after a frame or the run
-    // is stopped as a run is.
+    // is stopped as a run is. The picture and the counter show a frame at most ten times a
+    // second, and the last one when the run ends.
     void RunUnpaced(const std::function<bool()>& done);
+    // True while Run (or RunUnpaced) runs frames.
+    bool Running() const { return running_; }
 
   signals:
     // Around every frame that Run, Step or a click runs: before RunFrame, and once the picture
     // and the counter show it.
     void FrameStarting();
     void FrameDone();
+    // Run, or RunUnpaced, has run its last frame.
+    void RunEnded();
     // A cartridge image was loaded from this file.
     void CartridgeLoaded(const QString& fileName);
 
@@ -193,7 +198,11 @@ class TForm1 : public QMainWindow {
     void RestoreMachineChoices();
     void RunLoop(bool paced, const std::function<bool()>& done);
     void RunOneFrame();
-    void ShowFrame();
+    void ShowFrame(bool paint = true);
+    void PaintFrame();
+    bool running_ = false;
+    // The picture and the counter show the last frame that ran.
+    bool painted_ = true;
     void ShowCapture();
     void ClearViews();
     void RememberCartridge(const QString& fileName);

@@ -29,8 +29,11 @@ int TraceModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Columns;
 }
 
+// A cell's tooltip is its text, whole however narrow the column.
 QVariant TraceModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+        index.row() >= rowCount())
+        return {};
     const TracedInstruction& entry = trace_[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
         case LineColumn: return entry.line;

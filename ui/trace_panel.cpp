@@ -9,6 +9,17 @@
 
 namespace vexmor {
 
+namespace {
+
+// A column of controls filling `widget` to its edges.
+QVBoxLayout* Column(QWidget* widget) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+}  // namespace
+
 TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     model = new TraceModel(this);
     view = new QTableView;
@@ -38,6 +49,7 @@ TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     findPrevious = new QPushButton(QStringLiteral("Previous"));
     findNext = new QPushButton(QStringLiteral("Next"));
     findStatus = new QLabel;
+    findStatus->setWordWrap(true);
     auto* findBar = new QHBoxLayout;
     findBar->addWidget(new QLabel(QStringLiteral("Find:")));
     findBar->addWidget(findKind);
@@ -45,6 +57,7 @@ TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     findBar->addWidget(findPrevious);
     findBar->addWidget(findNext);
 
+    stateTitle = new QLabel;
     stateRegisters = new QLabel;
     stateRegisters->setFont(platform::MemoFont());
     stateRegisters->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -52,22 +65,30 @@ TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     stateDump->setFont(platform::MemoFont());
     stateDump->setReadOnly(true);
     stateDump->setLineWrapMode(QPlainTextEdit::NoWrap);
-    stateDump->setFixedWidth(
+    stateDump->setMinimumWidth(
         QFontMetrics(stateDump->font()).horizontalAdvance(QStringLiteral("00 CXCLR    00h    ")) +
         32);
 
-    auto* state = new QVBoxLayout;
-    state->addWidget(new QLabel(QStringLiteral("After the selected instruction:")));
-    state->addWidget(stateRegisters);
-    state->addWidget(stateDump, 1);
-    auto* table = new QVBoxLayout;
-    table->addLayout(findBar);
-    table->addWidget(findStatus);
-    table->addWidget(view, 1);
+    auto* state = new QWidget;
+    QVBoxLayout* stateLayout = Column(state);
+    stateLayout->addWidget(stateTitle);
+    stateLayout->addWidget(stateRegisters);
+    stateLayout->addWidget(stateDump, 1);
+    auto* table = new QWidget;
+    QVBoxLayout* tableLayout = Column(table);
+    tableLayout->addLayout(findBar);
+    tableLayout->addWidget(findStatus);
+    tableLayout->addWidget(view, 1);
+    // The table takes what the machine's state leaves; the splitter hands over more.
+    splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(table);
+    splitter->addWidget(state);
+    splitter->setStretchFactor(0, 1);
+    splitter->setChildrenCollapsible(false);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(table, 1);
-    layout->addLayout(state);
+    layout->addWidget(splitter);
+    ClearState();
 
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -78,10 +99,24 @@ TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     connect(findText, &QLineEdit::returnPressed, this, [this] { Find(true); });
 }
 
-void TracePanel::SetTrace(const std::vector<TracedInstruction>& trace, const SymbolTable* symbols,
-                          const Labels* labels) {
+void TracePanel::SetTrace(const std::vector<TracedInstruction>& trace, int32_t frame) {
+    frame_ = frame;
+    model->SetTrace(trace, labels_);
+    ClearState();
+}
+
+void TracePanel::SetLabels(const SymbolTable* symbols, const Labels* labels) {
     symbols_ = symbols;
-    model->SetTrace(trace, labels);
+    labels_ = labels;
+    model->SetLabels(labels);
+}
+
+void TracePanel::ClearState() {
+    stateTitle->setText(
+        frame_ < 0 ? QStringLiteral("After the selected instruction:")
+                   : QStringLiteral("After the selected instruction of frame %1:").arg(frame_));
+    stateRegisters->clear();
+    stateDump->clear();
 }
 
 std::optional<std::size_t> TracePanel::Selected() const {

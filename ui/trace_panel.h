@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 
 #include "frontend/trace_search.h"
@@ -29,14 +31,19 @@ class TracePanel : public QWidget {
     QPushButton* findPrevious;
     QPushButton* findNext;
     QLabel* findStatus;
-    // The machine right after the selected instruction.
+    // The machine right after the selected instruction, under a title that names its frame.
+    QLabel* stateTitle;
     QLabel* stateRegisters;
     QPlainTextEdit* stateDump;
+    // The table beside the machine after the selected instruction.
+    QSplitter* splitter;
 
-    // The trace with the program's symbols, which Find reads labels from, and its labels, which
-    // the table shows; either may be null, and both must outlive their use here.
-    void SetTrace(const std::vector<TracedInstruction>& trace, const SymbolTable* symbols,
-                  const Labels* labels);
+    // The trace of frame `frame` (the counter's number; -1 for none). No row is selected then,
+    // and the machine after the selected instruction is cleared.
+    void SetTrace(const std::vector<TracedInstruction>& trace, int32_t frame);
+    // The program's symbols, which Find reads labels from, and its labels, which the table
+    // shows; either may be null, and both must outlive their use here.
+    void SetLabels(const SymbolTable* symbols, const Labels* labels);
     // The selected row, if any.
     std::optional<std::size_t> Selected() const;
     void Select(std::size_t row);
@@ -50,7 +57,10 @@ class TracePanel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void ClearState();
     const SymbolTable* symbols_ = nullptr;
+    const Labels* labels_ = nullptr;
+    int32_t frame_ = -1;
 };
 
 }  // namespace vexmor

@@ -3,9 +3,14 @@
 // cartridge, whose every line is known.
 #include "ui/inspector.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <functional>
 #include <memory>
 
 #include "analysis/dump.h"
@@ -91,6 +96,94 @@ class InspectorTest : public QObject {
         return row ? static_cast<int>(*row) : -1;
     }
     void PressInTrace(Qt::Key key) { QTest::keyClick(Form().Inspector->tracePanel->view, key); }
+
+    // The player's place in the third frame's picture.
+    QPoint Player() {
+        const QPoint player = window_->FindInFrame(kRed, kPlayerBandTop, kPlayerBandBottom);
+        if (player.x() < 0) qFatal("no player in the picture");
+        return player;
+    }
+
+    // Every view filled: a probe on the player kept for a few frames, a row selected, Find's
+    // and Run until's answers.
+    void FillEveryView(TInspector& inspector) {
+        LoadAndShowThirdFrame();
+        const QPoint player = Player();
+        window_->ClickPicture(player.x(), player.y());
+        inspector.keepProbing->setChecked(true);
+        window_->RunFrames(frameCounter + 4);
+        RunCondition orange;
+        orange.kind = RunCondition::Kind::ReachesAddress;
+        orange.address = Label("OrangeBackground");
+        QVERIFY(inspector.RunUntil(orange));
+        inspector.tracePanel->findText->setText(QStringLiteral("NOSUCH"));
+        inspector.tracePanel->findNext->click();
+        QVERIFY(!inspector.Trace().empty());
+        QVERIFY(inspector.marker->isVisible());
+        QVERIFY(!inspector.tracePanel->stateDump->toPlainText().isEmpty());
+        QVERIFY(!inspector.runStatus->text().isEmpty());
+        QVERIFY(!inspector.tracePanel->findStatus->text().isEmpty());
+        QVERIFY(inspector.provenance->rowCount() > 0);
+        QVERIFY(inspector.strip->history.Size() > 0);
+    }
+
+    // Every view as when the Inspector first opens with a cartridge loaded.
+    void VerifyFresh(TInspector& inspector) {
+        QVERIFY(inspector.Trace().empty());
+        QCOMPARE(inspector.tracePanel->model->rowCount(), 0);
+        QCOMPARE(inspector.ShownFrame(), -1);
+        auto after = std::make_unique<MachineSnapshot>();
+        QVERIFY(!inspector.MachineAfter(0, *after));
+        QCOMPARE(inspector.probePoint->text(), QStringLiteral("No probe yet: click the picture."));
+        QVERIFY(inspector.probeRegisters->text().isEmpty());
+        QVERIFY(inspector.probeInstruction->text().isEmpty());
+        QCOMPARE(inspector.provenance->rowCount(), 0);
+        for (int row = 0; row < inspector.objects->rowCount(); ++row)
+            for (int column = 1; column < inspector.objects->columnCount(); ++column)
+                QVERIFY(inspector.objects->item(row, column)->text().isEmpty());
+        QCOMPARE(inspector.frameFacts->text(), QStringLiteral("No frame has run yet."));
+        QVERIFY(inspector.tracePanel->stateRegisters->text().isEmpty());
+        QVERIFY(inspector.tracePanel->stateDump->toPlainText().isEmpty());
+        QVERIFY(inspector.tracePanel->findStatus->text().isEmpty());
+        QVERIFY(inspector.runStatus->text().isEmpty());
+        QVERIFY(!inspector.marker->isVisible());
+        QVERIFY(!inspector.keepProbing->isChecked());
+        QCOMPARE(inspector.strip->history.Size(), std::size_t{0});
+        QCOMPARE(inspector.probeLine, -1);
+        QCOMPARE(inspector.traceGroup->title(), QStringLiteral("Frame trace"));
+        QCOMPARE(inspector.probeGroup->title(), QStringLiteral("Probe"));
+    }
+
+    // Sends a file dropped on the main window.
+    void Drop(const QString& fileName) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(fileName)});
+        const QPoint at(100, 100);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Form(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Form(), &drop);
+    }
+
+    // Each way of loading a cartridge, with the cartridge it loads.
+    struct LoadRoute {
+        const char* name;
+        std::function<void()> load;
+    };
+    std::vector<LoadRoute> LoadRoutes() {
+        return {
+            {"File, Load", [this] { window_->Load("ui_probe"); }},
+            {"File, Reload", [this] { Form().Reload1->trigger(); }},
+            {"File, Examples",
+             [this] {
+                 Form().ListExamples(test::ExamplesFolder());
+                 Form().Examples1->actions().constFirst()->trigger();
+             }},
+            {"a recent file", [this] { Form().RecentFiles[0]->trigger(); }},
+            {"a drop", [this] { Drop(test::CartridgePath("ui_probe")); }},
+            {"the command line", [this] { Form().LoadCartridge(test::CartridgePath("ui_probe")); }},
+        };
+    }
 
   private slots:
     void initTestCase() {
@@ -403,9 +496,13 @@ class InspectorTest : public QObject {
         QVERIFY(stopRequested);
     }
 
+    // Run until neither takes each frame into the views nor paints the picture: the views and
+    // the picture show the frame it stopped in, with its instruction selected.
     void runUntilAWriteWithAValue() {
         TInspector& inspector = Open();
         LoadAndShowThirdFrame();
+        QSignalSpy shown(inspector.tracePanel->model, &QAbstractItemModel::modelReset);
+        QSignalSpy counter(Form().Edit2, &QLineEdit::textChanged);
         RunCondition grp0;
         grp0.kind = RunCondition::Kind::WritesRegister;
         grp0.name = "GRP0";
@@ -414,6 +511,10 @@ class InspectorTest : public QObject {
         QVERIFY(inspector.RunUntil(grp0));
         QCOMPARE(frameCounter, 5);
         QCOMPARE(AddressSpace[test::kFrameCountInRam] & 1, 1);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(counter.count(), 1);
+        QCOMPARE(Form().Edit2->text(), QString::number(frameCounter - 1));
+        QCOMPARE(inspector.ShownFrame(), frameCounter - 1);
         const TracedInstruction& at = inspector.Trace()[std::size_t(Selected())];
         QCOMPARE(at.value, uint8_t{0xFF});
         QCOMPARE(at.line, 279);
@@ -455,6 +556,188 @@ class InspectorTest : public QObject {
         QCOMPARE(window_->messages, QStringList{QStringLiteral("Bad opcode @:1234")});
         QCOMPARE(frameCounter, 3);
         QVERIFY(inspector.Trace().back().status & StatusBadOpcode);
+    }
+
+    // Whichever way a cartridge comes, nothing of the one before stays in the Inspector: not
+    // its trace, probe, writers, objects, facts, selection, statuses, ring, kept point or strip.
+    void aLoadStartsEveryViewAfresh() {
+        for (const LoadRoute& route : LoadRoutes()) {
+            const QByteArray name = route.name;
+            qInfo("%s", name.constData());
+            cleanup();
+            init();
+            TInspector& inspector = Open();
+            FillEveryView(inspector);
+            route.load();
+            QVERIFY2(window_->messages.isEmpty(), name.constData());
+            QCOMPARE(frameCounter, 0);
+            VerifyFresh(inspector);
+            // The first frame of the new cartridge is traced from its own start.
+            window_->ClickPicture(0, 299);
+            QCOMPARE(inspector.ShownFrame(), 0);
+            QVERIFY(!inspector.Trace().empty());
+            QCOMPARE(inspector.strip->history.Size(), std::size_t{0});
+        }
+    }
+
+    void aLoadWhileTheInspectorIsClosedStartsItAfreshToo() {
+        TInspector& inspector = Open();
+        FillEveryView(inspector);
+        inspector.close();
+        window_->Load("ui_probe");
+        Form().Inspector1->trigger();
+        QCOMPARE(Form().Inspector, &inspector);
+        VerifyFresh(inspector);
+    }
+
+    void aFailedLoadChangesNothing() {
+        TInspector& inspector = Open();
+        FillEveryView(inspector);
+        const std::vector<TracedInstruction> trace = inspector.Trace();
+        const QString point = inspector.probePoint->text();
+        const QString dump = inspector.tracePanel->stateDump->toPlainText();
+        const std::size_t strip = inspector.strip->history.Size();
+        const int32_t line = inspector.probeLine;
+        window_->Load("no_such_cartridge");
+        QCOMPARE(window_->messages.size(), 1);
+        QCOMPARE(inspector.Trace().size(), trace.size());
+        QCOMPARE(inspector.probePoint->text(), point);
+        QCOMPARE(inspector.tracePanel->stateDump->toPlainText(), dump);
+        QCOMPARE(inspector.strip->history.Size(), strip);
+        QCOMPARE(inspector.probeLine, line);
+        QVERIFY(inspector.keepProbing->isChecked());
+        QVERIFY(inspector.marker->isVisible());
+    }
+
+    // With Keep probing on, a click elsewhere moves the kept point, stopped or running.
+    void keepProbingFollowsAClick() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        const QPoint player = Player();
+        window_->ClickPicture(player.x(), player.y());
+        inspector.keepProbing->setChecked(true);
+        window_->RunFrames(frameCounter + 4);
+        QCOMPARE(inspector.probeLine, 299 - player.y());
+
+        // Stopped: the click runs a frame, probed at the new point, where the strip begins anew.
+        const QPoint background(player.x() >= 80 ? player.x() - 60 : player.x() + 60, player.y());
+        window_->ClickPicture(background.x(), background.y());
+        QCOMPARE(inspector.probeLine, 299 - background.y());
+        QCOMPARE(inspector.probeColumn, background.x() / 2);
+        QCOMPARE(
+            inspector.probePoint->text(),
+            QStringLiteral("Line %1, pixel %2").arg(299 - background.y()).arg(background.x() / 2));
+        QCOMPARE(inspector.strip->history.Size(), std::size_t{1});
+        window_->RunFrames(frameCounter + 3);
+        QCOMPARE(inspector.strip->history.Size(), std::size_t{4});
+        for (std::size_t i = 0; i < inspector.strip->history.Size(); ++i) {
+            QVERIFY(inspector.strip->history.At(i).captured);
+            QCOMPARE(inspector.strip->history.At(i).objects & MaskPlayer0, 0);
+        }
+
+        // Running: the point moves at the next frame.
+        bool clicked = false;
+        const int32_t start = frameCounter;
+        window_->onMessages = [&] {
+            if (!clicked && frameCounter == start + 2) {
+                clicked = true;
+                window_->ClickPicture(player.x(), player.y());
+            }
+            if (frameCounter == start + 6) window_->Tap(Qt::Key_Escape);
+        };
+        Form().Button1->click();
+        window_->onMessages = nullptr;
+        QCOMPARE(inspector.probeLine, 299 - player.y());
+        QCOMPARE(inspector.probeColumn, player.x() / 2);
+        QCOMPARE(inspector.strip->history.Size(), std::size_t{4});
+        QCOMPARE(Probe.probeColumn, kProbeDisarmed);  // it fired in the last frame
+    }
+
+    // While Run runs the views take a frame about ten times a second of the run's own time (the
+    // test's clock), the strip every frame; the last frame when the run ends.
+    void runShowsTheLastFrameTenTimesASecond() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        const QPoint player = Player();
+        window_->ClickPicture(player.x(), player.y());
+        inspector.keepProbing->setChecked(true);
+        const int32_t first = frameCounter;
+        QSignalSpy shown(inspector.tracePanel->model, &QAbstractItemModel::modelReset);
+        window_->RunFrames(first + 120);  // two seconds at 60 frames a second
+        const int32_t ran = frameCounter - first;
+        QVERIFY2(shown.count() >= 15 && shown.count() <= 23,
+                 qPrintable(QString::number(shown.count())));
+        QCOMPARE(inspector.strip->history.Size(), std::size_t(ran));
+        // The run's last frame, at once.
+        QCOMPARE(inspector.ShownFrame(), frameCounter - 1);
+        QCOMPARE(inspector.traceGroup->title(),
+                 QStringLiteral("Frame trace: frame %1").arg(frameCounter - 1));
+        QVERIFY(inspector.Trace().back().status & StatusVsync);
+        QCOMPARE(Form().Edit2->text(), QString::number(frameCounter - 1));
+    }
+
+    // Stopped by Esc after many frames, Run until has taken none of them into the views or the
+    // picture before it stopped.
+    void runUntilRunsWithoutShowingEachFrame() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        QSignalSpy shown(inspector.tracePanel->model, &QAbstractItemModel::modelReset);
+        QSignalSpy counter(Form().Edit2, &QLineEdit::textChanged);
+        RunCondition never;
+        never.kind = RunCondition::Kind::CollisionBit;
+        never.latch = 0;  // CXM0P: no missile is ever drawn
+        const int32_t first = frameCounter;
+        window_->onMessages = [&] {
+            if (frameCounter == first + 40) QTest::keyClick(&inspector, Qt::Key_Escape);
+        };
+        QVERIFY(!inspector.RunUntil(never));
+        window_->onMessages = nullptr;
+        QCOMPARE(frameCounter, first + 40);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(counter.count(), 1);
+        QCOMPARE(inspector.ShownFrame(), frameCounter - 1);
+        QCOMPARE(Form().Edit2->text(), QString::number(frameCounter - 1));
+    }
+
+    // Each panel names the frame it describes; the writers' table selects a store only in its
+    // own frame's trace; the machine after the selected instruction goes with the selection.
+    void everyPanelNamesItsFrame() {
+        TInspector& inspector = Open();
+        LoadAndShowThirdFrame();
+        QCOMPARE(inspector.traceGroup->title(), QStringLiteral("Frame trace: frame 2"));
+        QCOMPARE(inspector.details->tabText(2), QStringLiteral("Frame 2"));
+        QCOMPARE(inspector.probeGroup->title(), QStringLiteral("Probe: frame 2"));
+        QCOMPARE(inspector.details->tabText(0), QStringLiteral("Who wrote"));
+        const QPoint player = Player();
+        window_->ClickPicture(player.x(), player.y());
+        QCOMPARE(inspector.traceGroup->title(), QStringLiteral("Frame trace: frame 3"));
+        QCOMPARE(inspector.probeGroup->title(), QStringLiteral("Probe: frame 3"));
+        QCOMPARE(inspector.details->tabText(0), QStringLiteral("Who wrote: frame 3"));
+        QCOMPARE(inspector.details->tabText(1), QStringLiteral("Objects: frame 3"));
+        QCOMPARE(inspector.tracePanel->stateTitle->text(),
+                 QStringLiteral("After the selected instruction of frame 3:"));
+        QVERIFY(!inspector.tracePanel->stateDump->toPlainText().isEmpty());
+
+        // A frame without a probe: the trace, the facts and the machine after move on, the
+        // probe, its writers and its objects stay with frame 3.
+        Form().Button3Click();  // Step
+        QCOMPARE(inspector.traceGroup->title(), QStringLiteral("Frame trace: frame 4"));
+        QCOMPARE(inspector.details->tabText(2), QStringLiteral("Frame 4"));
+        QCOMPARE(inspector.probeGroup->title(), QStringLiteral("Probe: frame 3"));
+        QCOMPARE(inspector.details->tabText(0), QStringLiteral("Who wrote: frame 3"));
+        QCOMPARE(inspector.details->tabText(1), QStringLiteral("Objects: frame 3"));
+        QCOMPARE(inspector.tracePanel->stateTitle->text(),
+                 QStringLiteral("After the selected instruction of frame 4:"));
+        QVERIFY(inspector.tracePanel->stateDump->toPlainText().isEmpty());
+        QVERIFY(inspector.tracePanel->stateRegisters->text().isEmpty());
+        QCOMPARE(Selected(), -1);
+        const auto colubk =
+            inspector.provenance->findItems(QStringLiteral("COLUBK"), Qt::MatchExactly);
+        QCOMPARE(colubk.size(), 1);
+        emit inspector.provenance->cellDoubleClicked(colubk[0]->row(), 0);
+        QCOMPARE(Selected(), -1);
+        QCOMPARE(inspector.tracePanel->findStatus->text(),
+                 QStringLiteral("The writers are of frame 3; the trace shows frame 4."));
     }
 
     void escInTheInspectorStopsARun() {

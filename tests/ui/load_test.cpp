@@ -3,6 +3,7 @@
 // a file dropped on the window, and a cartridge named on the command line.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -119,6 +120,25 @@ class LoadTest : public QObject {
         QCOMPARE(platform::DialogFilters(window_->openDialogs[0].filter),
                  (QStringList{QStringLiteral("Cartridges (*.bin *.a26 *.rom)"),
                               QStringLiteral("All files (*)")}));
+    }
+
+    // File, Load opens in the folder of the cartridge loaded last, however it was loaded, and in
+    // a later session in the folder of the newest recent cartridge.
+    void openDialogStartsInTheFolderOfTheLastCartridge() {
+        const QString examples = QFileInfo(test::ExamplesFolder()).canonicalFilePath();
+        const QString carts = QFileInfo(test::CartridgePath("ui_probe")).absolutePath();
+        QVERIFY(examples != carts);
+        Form().ListExamples(test::ExamplesFolder());
+        Form().Examples1->actions().constFirst()->trigger();
+        Form().Load1->trigger();
+        QCOMPARE(window_->openDialogs.back().initialDir, examples);
+        window_->Load("ui_probe");
+        Form().Load1->trigger();
+        QCOMPARE(window_->openDialogs.back().initialDir, carts);
+        QCOMPARE(window_->openDialogs.back().fileName, QStringLiteral("ui_probe.bin"));
+        TForm1 later;
+        later.Load1->trigger();
+        QCOMPARE(window_->openDialogs.back().initialDir, carts);
     }
 
     void reloadLoadsTheSameFileAgain() {

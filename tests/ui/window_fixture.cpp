@@ -26,7 +26,7 @@ WindowFixture::WindowFixture() {
     };
     platform::Platform.showMessage = [this](QWidget*, const QString& text) { messages << text; };
     platform::Platform.executeOpenDialog = [this](platform::OpenDialog& dialog) {
-        openDialogs.push_back({dialog.Title, dialog.Filter, dialog.FileName});
+        openDialogs.push_back({dialog.Title, dialog.Filter, dialog.FileName, dialog.InitialDir});
         if (openAnswers.empty()) return false;
         const QString answer = openAnswers.front();
         openAnswers.pop_front();

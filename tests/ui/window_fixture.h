@@ -31,6 +31,7 @@ struct ShownOpenDialog {
     QString title;
     QString filter;
     QString fileName;
+    QString initialDir;
 };
 
 class WindowFixture {
