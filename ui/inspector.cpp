@@ -344,50 +344,54 @@ QRect AvailableAreaFor(const QRect& place, const QWidget& near) {
     return best ? best->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// The part of `place` that some screen shows.
-bool ShownOnAScreen(const QRect& place) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->availableGeometry().intersected(place);
-        // Enough of it to take hold of: its title and a good part of its width.
-        if (common.width() >= std::min(place.width(), 200) && common.height() >= 50) return true;
-    }
-    return false;
+// `place` moved, and shrunk to no less than `least` where it is larger, to lie inside `area`.
+QRect Inside(QRect place, const QRect& area, const QSize& least) {
+    place.setSize(place.size().boundedTo(area.size()).expandedTo(least));
+    if (place.right() > area.right()) place.moveRight(area.right());
+    if (place.bottom() > area.bottom()) place.moveBottom(area.bottom());
+    if (place.left() < area.left()) place.moveLeft(area.left());
+    if (place.top() < area.top()) place.moveTop(area.top());
+    return place;
 }
 
 }  // namespace
 
 void TInspector::PlaceOnScreen() {
-    const QByteArray geometry = Settings().value(kGeometryKey).toByteArray();
-    if (!geometry.isEmpty() && restoreGeometry(geometry) && ShownOnAScreen(frameGeometry())) return;
     const QRect main = form_.frameGeometry();
-    const QRect area = AvailableAreaFor(main, form_);
     // The window's frame round its client area, as the main window has it.
     const QMargins frame(form_.geometry().left() - main.left(), form_.geometry().top() - main.top(),
                          main.right() - form_.geometry().right(),
                          main.bottom() - form_.geometry().bottom());
     const QSize least = minimumSizeHint().expandedTo(minimumSize()).grownBy(frame);
+    const auto placeAt = [&](const QRect& place) {
+        resize(place.size().shrunkBy(frame));
+        move(place.topLeft());
+    };
+    const QByteArray saved = Settings().value(kGeometryKey).toByteArray();
+    if (!saved.isEmpty() && restoreGeometry(saved)) {
+        // The saved place, moved onto the screen that shows most of it.
+        const QRect place = geometry().marginsAdded(frame);
+        const QRect inside = Inside(place, AvailableAreaFor(place, form_), least);
+        if (inside != place) placeAt(inside);
+        return;
+    }
+    const QRect area = AvailableAreaFor(main, form_);
     const QSize wanted(1280, 860);
     constexpr int kGap = 8;
-    const int height = std::max(least.height(), std::min(wanted.height(), area.height()));
     const int right = area.right() + 1 - (main.right() + 1 + kGap);
     const int left = main.left() - kGap - area.left();
-    QRect place;
+    QRect place(QPoint(), wanted);
     if (right >= least.width() || left >= least.width()) {
         // Beside the main window, on the side with more room.
         const bool onRight = right >= least.width() && (right >= left || left < least.width());
-        const int width = std::min(wanted.width(), onRight ? right : left);
-        const int x = onRight ? main.right() + 1 + kGap : main.left() - kGap - width;
-        place = QRect(x, main.top(), width, height);
+        place.setWidth(std::min(wanted.width(), onRight ? right : left));
+        place.moveTopLeft(
+            {onRight ? main.right() + 1 + kGap : main.left() - kGap - place.width(), main.top()});
     } else {
-        // Over it: as large as the screen allows, at the screen's right edge.
-        const int width = std::max(least.width(), std::min(wanted.width(), area.width()));
-        place = QRect(area.right() + 1 - width, main.top(), width, height);
+        // Over it, at the screen's right edge.
+        place.moveTopLeft({area.right() + 1 - wanted.width(), main.top()});
     }
-    if (place.bottom() > area.bottom()) place.moveBottom(area.bottom());
-    if (place.top() < area.top()) place.moveTop(area.top());
-    if (place.left() < area.left()) place.moveLeft(area.left());
-    resize(place.size().shrunkBy(frame));
-    move(place.topLeft());
+    placeAt(Inside(place, area, least));
 }
 
 // Still open when the main window goes, it keeps its place for the next time.

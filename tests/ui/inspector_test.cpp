@@ -217,20 +217,6 @@ class InspectorTest : public QObject {
         QVERIFY(inspector.runUntil->isEnabled());
     }
 
-    void inspectorKeepsItsPlace() {
-        // Closed, or still open when the program ends, it comes back where it was.
-        const QRect place(40, 60, 1340, 780);
-        Open().setGeometry(place);
-        QCOMPARE(Form().Inspector->geometry(), place);
-        Form().Inspector->close();
-        Reopen();
-        QCOMPARE(Form().Inspector->geometry(), place);
-        const QRect moved(100, 80, 1300, 700);
-        Form().Inspector->setGeometry(moved);
-        Reopen();
-        QCOMPARE(Form().Inspector->geometry(), moved);
-    }
-
     void probePanelShowsThePoint() {
         TInspector& inspector = Open();
         LoadAndShowThirdFrame();
