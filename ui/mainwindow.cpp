@@ -461,6 +461,7 @@ bool TForm1::LoadCartridge(const QString& fileName) {
         platform::ShowMessage(this, QStringLiteral("Cannot load %1: %2.")
                                         .arg(QDir::toNativeSeparators(fileName),
                                              QString::fromLocal8Bit(load.reason.c_str())));
+        ForgetCartridge(QFileInfo(fileName).absoluteFilePath());
         return false;
     }
     Button1->setEnabled(true);
@@ -483,6 +484,13 @@ void TForm1::RememberCartridge(const QString& fileName) {
     recentCartridges.removeAll(fileName);
     recentCartridges.prepend(fileName);
     recentCartridges = recentCartridges.mid(0, kRecentCartridges);
+    Settings().setValue(kRecentKey, recentCartridges);
+    ShowRecentCartridges();
+}
+
+// The recent list keeps only files that loaded: one that no longer does leaves it.
+void TForm1::ForgetCartridge(const QString& fileName) {
+    if (recentCartridges.removeAll(fileName) == 0) return;
     Settings().setValue(kRecentKey, recentCartridges);
     ShowRecentCartridges();
 }

@@ -197,6 +197,7 @@ class TForm1 : public QMainWindow {
     void ShowCapture();
     void ClearViews();
     void RememberCartridge(const QString& fileName);
+    void ForgetCartridge(const QString& fileName);
     void ShowRecentCartridges();
 };
 
