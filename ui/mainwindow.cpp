@@ -106,7 +106,7 @@ AnalyzerArguments ParseAnalyzerArguments(const QStringList& arguments) {
 QString AnalyzerUsage() {
     return QStringLiteral(
         "usage: vexmor-analyzer [CARTRIDGE]\n"
-        "Opens the Vexmor Game Analyzer window, with CARTRIDGE (a 2 KB or 4 KB image) loaded as\n"
+        "Opens the Vexmor Game Analyzer window, with CARTRIDGE (an image of 2 to 32 KB) loaded as\n"
         "File, Load loads it.\n");
 }
 
