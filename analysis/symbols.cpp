@@ -1,10 +1,9 @@
 #include "analysis/symbols.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <system_error>
+
+#include "core/machine/file_read.h"
 
 namespace vexmor {
 
@@ -44,20 +43,10 @@ SymbolTable ParseSymbols(std::string_view text) {
 }
 
 bool ReadSymbolFile(const std::string& path, SymbolTable& symbols, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char block[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        reason = std::strerror(error);
+    const FileRead file = ReadBoundedFile(path, kSymbolFileBound, text);
+    if (!file.read) {
+        reason = file.reason;
         return false;
     }
     symbols = ParseSymbols(text);

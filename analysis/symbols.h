@@ -18,7 +18,8 @@ using SymbolTable = std::map<std::string, uint16_t, std::less<>>;
 // symbols and larger values are left out, as are lines of any other form.
 SymbolTable ParseSymbols(std::string_view text);
 
-// Reads a symbol file. True when it could be read; otherwise says why in reason.
+// Reads a symbol file of at most kSymbolFileBound bytes. True when it could be read (even when
+// it held no symbols); otherwise says why in reason.
 bool ReadSymbolFile(const std::string& path, SymbolTable& symbols, std::string& reason);
 
 }  // namespace vexmor

@@ -1,5 +1,9 @@
 #include "frontend/palette_file.h"
 
+#include <algorithm>
+
+#include "core/machine/file_read.h"
+
 namespace vexmor {
 
 std::size_t ReadPaletteBytes(std::FILE* file, PaletteFileData& data) {
@@ -13,9 +17,15 @@ std::size_t ReadPaletteBytes(std::FILE* file, PaletteFileData& data) {
     return stored;
 }
 
-std::size_t ReadPaletteFile(const char* path, PaletteFileData& data) {
-    const OwnedFile file(std::fopen(path, "rb"));
-    return file ? ReadPaletteBytes(file.get(), data) : 0;
+std::size_t ReadPaletteFile(const char* path, PaletteFileData& data, std::string* reason) {
+    std::string bytes;
+    const FileRead file = ReadBoundedFile(path, data.size(), bytes);
+    if (!file.read) {
+        if (reason != nullptr) *reason = file.reason;
+        return 0;
+    }
+    std::copy(bytes.begin(), bytes.end(), data.begin());
+    return bytes.size();
 }
 
 }  // namespace vexmor

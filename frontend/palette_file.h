@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace vexmor {
 
@@ -25,8 +26,9 @@ using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 // how many bytes were stored.
 std::size_t ReadPaletteBytes(std::FILE* file, PaletteFileData& data);
 
-// Opens `path` for binary reading and reads it as ReadPaletteBytes does; a file that cannot be
-// opened changes nothing and gives 0.
-std::size_t ReadPaletteFile(const char* path, PaletteFileData& data);
+// Reads the regular file at `path` into data from its first byte on, as ReadPaletteBytes would,
+// when it holds at most 1024 bytes. A file that cannot be opened, a FIFO, a device, a directory
+// or a larger file changes nothing and gives 0, with the reason when one is asked for.
+std::size_t ReadPaletteFile(const char* path, PaletteFileData& data, std::string* reason = nullptr);
 
 }  // namespace vexmor

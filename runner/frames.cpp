@@ -1,12 +1,16 @@
 #include "runner/frames.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QList>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
+#include "core/machine/file_read.h"
 #include "frontend/palette.h"
 
 namespace vexmor {
@@ -16,6 +20,50 @@ namespace {
 QString PathName(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
+
+// The PNG decoder writes its complaints about a broken file straight to standard error. While a
+// picture is decoded, standard error goes to a temporary file instead, and what was said
+// becomes the reason of our own message.
+class StandardErrorCapture {
+  public:
+    StandardErrorCapture() : file_(std::tmpfile()) {
+        std::fflush(stderr);
+        if (file_ != nullptr) {
+            saved_ = ::dup(STDERR_FILENO);
+            if (saved_ >= 0) ::dup2(::fileno(file_), STDERR_FILENO);
+        }
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    ~StandardErrorCapture() {
+        Restore();
+        if (file_ != nullptr) std::fclose(file_);
+    }
+
+    // Gives standard error back and returns its first line written meanwhile.
+    std::string Finish() {
+        Restore();
+        if (file_ == nullptr) return {};
+        std::rewind(file_);
+        char line[256] = {};
+        if (std::fgets(line, sizeof line, file_) == nullptr) return {};
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
+
+  private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_;
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -62,10 +110,24 @@ bool WritePng(const Picture& bitmap, const std::string& path, std::string& reaso
 }
 
 bool ReadPng(const std::string& path, std::vector<uint8_t>& pixels, std::string& reason) {
-    QImageReader reader(PathName(path), "png");
-    const QImage image = reader.read();
+    std::string bytes;
+    const FileRead file = ReadBoundedFile(path, kPictureFileBound, bytes);
+    if (!file.read) {
+        reason = file.reason;
+        return false;
+    }
+    constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
+    if (std::string_view(bytes).substr(0, kPngSignature.size()) != kPngSignature) {
+        reason = "not a PNG file";
+        return false;
+    }
+    StandardErrorCapture capture;
+    const QImage image =
+        QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), "png");
+    const std::string said = capture.Finish();
     if (image.isNull()) {
-        reason = reader.errorString().toStdString();
+        reason = "not a readable PNG file";
+        if (!said.empty()) reason += " (" + said + ")";
         return false;
     }
     if (image.format() != QImage::Format_Indexed8 || image.width() != kPictureWidth ||

@@ -26,8 +26,9 @@ RunStatus RunLoggedFrame(Picture& bitmap, FrameLog& log);
 // palette entry n the NTSC colour n/2. True when the write succeeded; otherwise says why.
 bool WritePng(const Picture& bitmap, const std::string& path, std::string& reason);
 
-// Reads back a PNG as WritePng writes it: its 320x300 palette indices, row by row. False,
-// with the reason, for a file that cannot be read or is no such picture.
+// Reads back a PNG as WritePng writes it (at most kPictureFileBound bytes): its 320x300 palette
+// indices, row by row. False, with the reason, for a file that cannot be read or is no such
+// picture; the decoder's own complaints go into the reason, never to standard error.
 bool ReadPng(const std::string& path, std::vector<uint8_t>& pixels, std::string& reason);
 
 }  // namespace vexmor

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
                 std::cout << vexmor::UsageText();
                 return vexmor::kExitOk;
             case vexmor::ParseOutcome::Error:
-                std::cerr << "vexmor-run: " << parsed.error << "\n\n" << vexmor::UsageText();
+                std::cerr << "vexmor-run: " << parsed.error << "\nTry 'vexmor-run --help'.\n";
                 return vexmor::kExitUsage;
             case vexmor::ParseOutcome::Run: break;
         }

@@ -165,6 +165,27 @@ QJsonDocument StateJson(const FrameLog& log, bool probeArmed, bool probeCaptured
     return QJsonDocument(state);
 }
 
+// Says the faults that keep the run from starting and, with --junit, reports them as the
+// report's errors, so that a CI job shows why it has no results. Returns status.
+int RefuseRun(const RunnerOptions& options, const std::vector<RunFault>& faults, int status,
+              std::ostream& err) {
+    for (const RunFault& fault : faults) PrintFault(err, options.scriptPath, fault);
+    if (!options.junitPath.empty()) {
+        ScriptRun run;
+        run.faults = faults;
+        std::string reason;
+        if (!WriteJunit(options.junitPath, {options.scriptPath, options.cartridge, run}, reason)) {
+            err << "vexmor-run: cannot write the report '" << options.junitPath << "': " << reason
+                << '\n';
+        }
+    }
+    return status;
+}
+
+RunFault UnreadableInput(std::string what, std::string message) {
+    return {0, std::move(what), "unreadable input", std::move(message)};
+}
+
 }  // namespace
 
 int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
@@ -172,16 +193,28 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     if (!options.symbolsPath.empty()) {
         std::string reason;
         if (!ReadSymbolFile(options.symbolsPath, symbols, reason)) {
-            err << "vexmor-run: cannot read symbols '" << options.symbolsPath << "': " << reason
-                << '\n';
-            return kExitFileError;
+            return RefuseRun(
+                options,
+                {UnreadableInput("read the symbols",
+                                 "cannot read symbols '" + options.symbolsPath + "': " + reason)},
+                kExitFileError, err);
+        }
+        // A file of no labels is not what --symbols was given for: a wrong file.
+        if (symbols.empty()) {
+            return RefuseRun(
+                options,
+                {UnreadableInput("read the symbols", "no labels read from '" + options.symbolsPath +
+                                                         "' (dasm -s writes one label a line)")},
+                kExitFileError, err);
         }
     }
     // A script is read whole, and every faulty line reported, before anything runs.
     ParsedScript script;
     if (!options.scriptPath.empty()) {
-        if (const std::optional<int> fault = LoadScript(options.scriptPath, symbols, script, err)) {
-            return *fault;
+        std::vector<RunFault> faults;
+        if (const std::optional<int> status =
+                LoadScript(options.scriptPath, symbols, options.symbolsPath, script, faults)) {
+            return RefuseRun(options, faults, *status, err);
         }
     }
 
@@ -192,9 +225,11 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
                                                 : UndocumentedOpcodes::Stop);
     const CartridgeLoad load = LoadCartridgeImage(options.cartridge, options.bankScheme);
     if (!load.loaded) {
-        err << "vexmor-run: cannot read cartridge '" << options.cartridge << "': " << load.reason
-            << '\n';
-        return kExitFileError;
+        return RefuseRun(
+            options,
+            {UnreadableInput("load the cartridge",
+                             "cannot read cartridge '" + options.cartridge + "': " + load.reason)},
+            kExitFileError, err);
     }
 
     // As the first Step after a load: reset, then the controls as the keyboard holds them.
@@ -236,10 +271,17 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     } else if (scriptRun && scriptRun->Failures() > 0) {
         exitStatus = kExitExpectationFailed;
     }
-    if (scriptRun && scriptRun->pngFailed) exitStatus = kExitFileError;
+    if (scriptRun && (scriptRun->pngFailed || scriptRun->readFailed)) exitStatus = kExitFileError;
     if (scriptRun && !options.junitPath.empty()) {
+        if (!badOpcode.empty()) {
+            const int line = scriptRun->badOpcodeLine;
+            scriptRun->faults.push_back({line,
+                                         "line " + std::to_string(line) + ": the frames ended",
+                                         "bad opcode", badOpcode});
+        }
         std::string reason;
-        if (!WriteJunit(options.junitPath, options.scriptPath, *scriptRun, badOpcode, reason)) {
+        if (!WriteJunit(options.junitPath, {options.scriptPath, options.cartridge, *scriptRun},
+                        reason)) {
             err << "vexmor-run: cannot write the report '" << options.junitPath << "': " << reason
                 << '\n';
             exitStatus = kExitFileError;

@@ -19,6 +19,12 @@ namespace {
 // A fault of one line, fit for "FILE:LINE: <problem>".
 using Problem = std::optional<std::string>;
 
+// The labels that expect cpu.pc may name, and the file they came from.
+struct ScriptLabels {
+    const SymbolTable& symbols;
+    std::string_view file;
+};
+
 std::string_view Trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -39,6 +45,33 @@ std::vector<std::string_view> Words(std::string_view text) {
     std::vector<std::string_view> words;
     for (text = Trimmed(text); !text.empty();) words.push_back(TakeWord(text));
     return words;
+}
+
+// Where the line's comment starts: the first # outside double quotes (npos when none).
+std::size_t CommentStart(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted) return i;
+    }
+    return std::string_view::npos;
+}
+
+// A file name: the rest of the line, or the text between double quotes, which may hold # and
+// blanks at either end.
+Problem ParseFileName(std::string_view rest, std::string_view what, std::string& path) {
+    if (!rest.empty() && rest.front() == '"') {
+        const std::size_t close = rest.find('"', 1);
+        if (close == std::string_view::npos) return std::string(what) + ": no closing quote";
+        const std::string_view after = Trimmed(rest.substr(close + 1));
+        if (!after.empty()) {
+            return std::string(what) + ": unexpected " + Quoted(after) + " after the file name";
+        }
+        rest = rest.substr(1, close - 1);
+    }
+    if (rest.empty()) return std::string(what) + ": no file name";
+    path = rest;
+    return std::nullopt;
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -208,30 +241,29 @@ Problem ParseObjects(const std::vector<std::string_view>& names, uint32_t& mask)
     return std::nullopt;
 }
 
-Problem ParseValue(std::string_view rest, std::string_view subject, const SymbolTable& symbols,
+Problem ParseValue(std::string_view rest, std::string_view subject, const ScriptLabels& labels,
                    ExpectCommand& expect) {
     const std::string what = "expect " + std::string(subject);
-    if (expect.subject == Subject::Picture) {
-        expect.path = rest;
-        return std::nullopt;
-    }
+    if (expect.subject == Subject::Picture) return ParseFileName(rest, what, expect.path);
     const std::vector<std::string_view> words = Words(rest);
     if (expect.subject == Subject::ProbeObjects) return ParseObjects(words, expect.value);
     if (words.size() > 1) return what + ": unexpected " + Quoted(words[1]) + " after the value";
     const std::string_view word = words[0];
     switch (expect.subject) {
         case Subject::CpuPc: {
-            if (const auto label = symbols.find(word); label != symbols.end()) {
+            if (const auto label = labels.symbols.find(word); label != labels.symbols.end()) {
                 expect.value = label->second;
                 return std::nullopt;
             }
             const Problem notHex = ParseHex(word, 4, "expect cpu.pc", expect.value);
             if (!notHex) return std::nullopt;
-            if (symbols.empty()) {
-                return *notHex + " (labels need --symbols)";
+            if (labels.symbols.empty()) return *notHex + " (labels need --symbols)";
+            if (labels.file.empty()) {
+                return "expect cpu.pc: " + Quoted(word) +
+                       " is neither a label nor four hexadecimal digits";
             }
-            return "expect cpu.pc: " + Quoted(word) +
-                   " is neither a label nor four hexadecimal digits";
+            return "expect cpu.pc: no label " + Quoted(word) + " in " + Quoted(labels.file) +
+                   ", and it is not four hexadecimal digits";
         }
         case Subject::Lines: return ParseDecimal(word, 0, kFrameLines, what, expect.value);
         case Subject::Status:
@@ -246,7 +278,7 @@ Problem ParseValue(std::string_view rest, std::string_view subject, const Symbol
     }
 }
 
-Problem ParseExpect(std::string_view rest, const SymbolTable& symbols,
+Problem ParseExpect(std::string_view rest, const ScriptLabels& labels,
                     const ScriptProgress& progress, ExpectCommand& expect) {
     expect.text.clear();
     for (std::string_view word : Words(rest)) {
@@ -272,7 +304,7 @@ Problem ParseExpect(std::string_view rest, const SymbolTable& symbols,
     }
     if (rest.empty())
         return "expect " + std::string(subject) + ": no value after " + Quoted(operation);
-    if (Problem p = ParseValue(rest, subject, symbols, expect)) return p;
+    if (Problem p = ParseValue(rest, subject, labels, expect)) return p;
 
     // What the expectation looks at must exist when the script comes to it.
     switch (expect.subject) {
@@ -360,7 +392,7 @@ Problem ParsePress(const std::vector<std::string_view>& args, PressCommand& pres
 }
 
 // One line without its comment, not blank.
-Problem ParseCommand(std::string_view text, const SymbolTable& symbols, ScriptProgress& progress,
+Problem ParseCommand(std::string_view text, const ScriptLabels& labels, ScriptProgress& progress,
                      int line, ScriptAction& action) {
     std::string_view rest = text;
     const std::string_view verb = TakeWord(rest);
@@ -384,9 +416,10 @@ Problem ParseCommand(std::string_view text, const SymbolTable& symbols, ScriptPr
         if (Problem p = ParsePress(args, press)) return p;
         action = press;
     } else if (verb == "png") {
-        if (rest.empty()) return std::string("png: no file name");
+        PngCommand png;
+        if (Problem p = ParseFileName(rest, "png", png.path)) return p;
         if (!progress.frameRun) return std::string("png: no frame has run yet");
-        action = PngCommand{std::string(rest)};
+        action = png;
     } else if (verb == "probe") {
         ProbeCommand probe;
         if (args.size() != 1) return std::string("probe: X,Y (a point of the picture)");
@@ -394,7 +427,7 @@ Problem ParseCommand(std::string_view text, const SymbolTable& symbols, ScriptPr
         action = probe;
     } else if (verb == "expect") {
         ExpectCommand expect;
-        if (Problem p = ParseExpect(rest, symbols, progress, expect)) return p;
+        if (Problem p = ParseExpect(rest, labels, progress, expect)) return p;
         action = expect;
     } else {
         return "unknown command " + Quoted(verb) +
@@ -414,8 +447,14 @@ Problem ParseCommand(std::string_view text, const SymbolTable& symbols, ScriptPr
 
 }  // namespace
 
-ParsedScript ParseScript(std::string_view text, const SymbolTable& symbols) {
+ParsedScript ParseScript(std::string_view text, const SymbolTable& symbols,
+                         std::string_view symbolFile) {
+    const ScriptLabels labels{symbols, symbolFile};
     ParsedScript script;
+    // A byte-order mark, as some editors put before UTF-8 text, is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     ScriptProgress progress;
     int line = 0;
     while (!text.empty()) {
@@ -423,10 +462,10 @@ ParsedScript ParseScript(std::string_view text, const SymbolTable& symbols) {
         const std::size_t newline = text.find('\n');
         std::string_view content = text.substr(0, newline);
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        content = Trimmed(content.substr(0, content.find('#')));
+        content = Trimmed(content.substr(0, CommentStart(content)));
         if (content.empty()) continue;
         ScriptAction action;
-        if (Problem p = ParseCommand(content, symbols, progress, line, action)) {
+        if (Problem p = ParseCommand(content, labels, progress, line, action)) {
             script.errors.push_back({line, *p});
         } else {
             script.commands.push_back({line, std::move(action)});

@@ -103,9 +103,12 @@ struct ParsedScript {
     std::vector<ScriptError> errors;  // empty: the script may run
 };
 
-// Reads a whole script; expect cpu.pc may name the labels of symbols. Every line with a fault gives
-// one error; commands are kept only for the good lines, and a script with errors must not run.
-ParsedScript ParseScript(std::string_view text, const SymbolTable& symbols = {});
+// Reads a whole script; expect cpu.pc may name the labels of symbols, read from symbolFile (which
+// the message about a label that is not there names). A UTF-8 byte-order mark at the start is
+// skipped. Every line with a fault gives one error; commands are kept only for the good lines,
+// and a script with errors must not run.
+ParsedScript ParseScript(std::string_view text, const SymbolTable& symbols = {},
+                         std::string_view symbolFile = {});
 
 // The names of the frame statuses and of the objects, as scripts write them.
 std::string StatusName(uint32_t status);

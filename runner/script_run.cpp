@@ -5,30 +5,16 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include "core/machine/file_read.h"
 #include "frontend/probe_view.h"
 
 namespace vexmor {
 
 namespace {
-
-bool ReadTextFile(const std::string& path, std::string& text, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    char block[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) reason = std::strerror(error);
-    return !failed;
-}
 
 std::string Hex(uint32_t value, int digits) {
     char text[12];
@@ -48,6 +34,8 @@ bool Compare(uint32_t actual, Comparison comparison, uint32_t expected) {
     return false;
 }
 
+using Clock = std::chrono::steady_clock;
+
 // What the probe saw in the frame after its probe command.
 struct ProbeResult {
     bool fired = false;
@@ -61,6 +49,7 @@ class ScriptRunner {
         : scriptName_(scriptName), bitmap_(bitmap), log_(log), err_(err) {}
 
     void Run(const ScriptCommand& command) {
+        line_ = command.line;
         std::visit([&](const auto& action) { Do(command.line, action); }, command.action);
     }
     ScriptRun& Result() {
@@ -82,6 +71,7 @@ class ScriptRunner {
             }
             // The opcode stays at PC, so every further frame would stop on it at once.
             stopped_ = status == StatusBadOpcode;
+            if (stopped_) run_.badOpcodeLine = line_;
         }
     }
 
@@ -129,17 +119,29 @@ class ScriptRunner {
     }
 
     void Do(int line, const ExpectCommand& expect) {
-        ExpectResult result{line, expect.text, false, {}};
-        const std::string got = Check(expect, result.held);
-        if (!result.held) {
-            result.failure = "expected " + expect.text + ", got " + got;
-            err_ << scriptName_ << ':' << line << ": " << result.failure << '\n';
+        ExpectResult result{line, expect.text, false, {}, false, 0.0};
+        std::vector<uint8_t> saved;
+        std::string reason;
+        if (expect.subject == Subject::Picture && !ReadPng(expect.path, saved, reason)) {
+            // A picture that cannot be read is a fault of the input, not a failed expectation.
+            result.error = true;
+            result.failure = "cannot read picture '" + expect.path + "': " + reason;
+            run_.readFailed = true;
+        } else {
+            const std::string got = Check(expect, saved, result.held);
+            if (!result.held) result.failure = "expected " + expect.text + ", got " + got;
         }
+        if (!result.held) err_ << scriptName_ << ':' << line << ": " << result.failure << '\n';
+        // An expectation's time is that of the commands since the one before it.
+        const Clock::time_point now = Clock::now();
+        result.seconds = std::chrono::duration<double>(now - mark_).count();
+        mark_ = now;
         run_.results.push_back(std::move(result));
     }
 
-    // Whether the expectation holds, and what was found.
-    std::string Check(const ExpectCommand& expect, bool& held) const {
+    // Whether the expectation holds, and what was found; saved is the picture's file for picture.
+    std::string Check(const ExpectCommand& expect, const std::vector<uint8_t>& saved,
+                      bool& held) const {
         const auto number = [&](uint32_t actual, std::string got) {
             held = Compare(actual, expect.comparison, expect.value);
             return got;
@@ -173,19 +175,14 @@ class ScriptRunner {
                 }
                 return byte(probe_->colour);
             case Subject::Pixel: return byte(bitmap_.Row(expect.point.y)[expect.point.x]);
-            case Subject::Picture: return ComparePicture(expect, held);
+            case Subject::Picture: return ComparePicture(expect, saved, held);
         }
         held = false;
         return {};
     }
 
-    std::string ComparePicture(const ExpectCommand& expect, bool& held) const {
-        std::vector<uint8_t> saved;
-        std::string reason;
-        if (!ReadPng(expect.path, saved, reason)) {
-            held = false;
-            return "no picture to compare: cannot read '" + expect.path + "': " + reason;
-        }
+    std::string ComparePicture(const ExpectCommand& expect, const std::vector<uint8_t>& saved,
+                               bool& held) const {
         std::size_t differing = 0;
         std::size_t first = 0;
         for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -205,6 +202,8 @@ class ScriptRunner {
     FrameLog& log_;
     std::ostream& err_;
     ScriptRun run_;
+    int line_ = 0;  // of the command running
+    Clock::time_point mark_ = Clock::now();
     bool stopped_ = false;
     std::optional<PicturePoint> probePoint_;  // armed for the next frame
     std::optional<ProbeResult> probe_;        // the last probe's frame
@@ -217,77 +216,137 @@ QString PathName(const std::string& path) {
 }  // namespace
 
 std::optional<int> LoadScript(const std::string& path, const SymbolTable& symbols,
-                              ParsedScript& script, std::ostream& err) {
+                              const std::string& symbolFile, ParsedScript& script,
+                              std::vector<RunFault>& faults) {
     std::string text;
-    std::string reason;
-    if (!ReadTextFile(path, text, reason)) {
-        err << "vexmor-run: cannot read script '" << path << "': " << reason << '\n';
+    const FileRead file = ReadBoundedFile(path, kScriptFileBound, text);
+    if (!file.read) {
+        faults.push_back({0, "read the script", "unreadable input",
+                          "cannot read script '" + path + "': " + file.reason});
         return kExitFileError;
     }
-    script = ParseScript(text, symbols);
+    script = ParseScript(text, symbols, symbolFile);
     if (script.errors.empty()) return std::nullopt;
     for (const ScriptError& error : script.errors) {
-        err << path << ':' << error.line << ": " << error.message << '\n';
+        faults.push_back(
+            {error.line, "line " + std::to_string(error.line), "faulty line", error.message});
     }
     return kExitUsage;
 }
 
+void PrintFault(std::ostream& err, const std::string& scriptName, const RunFault& fault) {
+    if (fault.line > 0) {
+        err << scriptName << ':' << fault.line << ": " << fault.message << '\n';
+    } else {
+        err << "vexmor-run: " << fault.message << '\n';
+    }
+}
+
 int ScriptRun::Failures() const {
+    return static_cast<int>(std::count_if(
+        results.begin(), results.end(), [](const ExpectResult& r) { return !r.held && !r.error; }));
+}
+
+int ScriptRun::Errors() const {
     return static_cast<int>(std::count_if(results.begin(), results.end(),
-                                          [](const ExpectResult& r) { return !r.held; }));
+                                          [](const ExpectResult& r) { return r.error; })) +
+           static_cast<int>(faults.size());
 }
 
 ScriptRun RunScript(const ParsedScript& script, const std::string& scriptName, Picture& bitmap,
                     FrameLog& log, std::ostream& err) {
+    const Clock::time_point start = Clock::now();
     ScriptRunner runner(scriptName, bitmap, log, err);
     for (const ScriptCommand& command : script.commands) runner.Run(command);
-    return std::move(runner.Result());
+    ScriptRun run = std::move(runner.Result());
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return run;
 }
 
-bool WriteJunit(const std::string& path, const std::string& scriptName, const ScriptRun& run,
-                const std::string& badOpcode, std::string& reason) {
+namespace {
+
+QString Seconds(double seconds) { return QString::number(seconds, 'f', 3); }
+
+// <failure> or <error> (the schema's two elements for a test that did not pass), with the
+// message as its attribute and, as text, where it happened.
+void WriteOutcome(QXmlStreamWriter& xml, const QString& element, const QString& type,
+                  const QString& where, const std::string& message) {
+    xml.writeStartElement(element);
+    xml.writeAttribute("type", type);
+    xml.writeAttribute("message", QString::fromStdString(message));
+    const QString text = QString::fromStdString(message);
+    xml.writeCharacters(where.isEmpty() ? text : where + QStringLiteral(": ") + text);
+    xml.writeEndElement();
+}
+
+}  // namespace
+
+bool WriteJunit(const std::string& path, const JunitRun& report, std::string& reason) {
     QFile file(PathName(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         reason = file.errorString().toStdString();
         return false;
     }
-    const QString suite = QString::fromStdString(scriptName);
-    const QString tests = QString::number(run.results.size());
+    const ScriptRun& run = report.run;
+    const QString suite = QString::fromStdString(report.scriptName);
+    const QString tests = QString::number(run.results.size() + run.faults.size());
     const QString failures = QString::number(run.Failures());
+    const QString errors = QString::number(run.Errors());
+    const QString time = Seconds(run.seconds);
+    // Only the elements and attributes of the common JUnit schema, in its order.
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement("testsuites");
     xml.writeAttribute("name", "vexmor-run");
+    xml.writeAttribute("time", time);
     xml.writeAttribute("tests", tests);
     xml.writeAttribute("failures", failures);
-    xml.writeAttribute("errors", "0");
+    xml.writeAttribute("errors", errors);
     xml.writeStartElement("testsuite");
     xml.writeAttribute("name", suite);
     xml.writeAttribute("tests", tests);
     xml.writeAttribute("failures", failures);
-    xml.writeAttribute("errors", "0");
+    xml.writeAttribute("errors", errors);
+    xml.writeAttribute("time", time);
     xml.writeAttribute("skipped", "0");
-    for (const ExpectResult& result : run.results) {
+    xml.writeStartElement("properties");
+    const auto property = [&](const char* name, const std::string& value) {
+        xml.writeStartElement("property");
+        xml.writeAttribute("name", name);
+        xml.writeAttribute("value", QString::fromStdString(value));
+        xml.writeEndElement();
+    };
+    property("script", report.scriptName);
+    property("cartridge", report.cartridge);
+    xml.writeEndElement();
+    for (const RunFault& fault : run.faults) {
+        const QString where =
+            fault.line > 0 ? QStringLiteral("%1:%2").arg(suite).arg(fault.line) : QString();
         xml.writeStartElement("testcase");
+        xml.writeAttribute("name", QString::fromStdString(fault.name));
         xml.writeAttribute("classname", suite);
+        xml.writeAttribute("time", Seconds(0));
+        WriteOutcome(xml, "error", QString::fromLatin1(fault.type), where, fault.message);
+        xml.writeEndElement();
+    }
+    for (const ExpectResult& result : run.results) {
+        const QString where = QStringLiteral("%1:%2").arg(suite).arg(result.line);
+        xml.writeStartElement("testcase");
         xml.writeAttribute("name", QStringLiteral("line %1: expect %2")
                                        .arg(result.line)
                                        .arg(QString::fromStdString(result.text)));
-        xml.writeAttribute("file", suite);
-        xml.writeAttribute("line", QString::number(result.line));
-        if (!result.held) {
-            xml.writeStartElement("failure");
-            xml.writeAttribute("message", QString::fromStdString(result.failure));
-            xml.writeCharacters(QStringLiteral("%1:%2: %3")
-                                    .arg(suite)
-                                    .arg(result.line)
-                                    .arg(QString::fromStdString(result.failure)));
-            xml.writeEndElement();
+        xml.writeAttribute("classname", suite);
+        xml.writeAttribute("time", Seconds(result.seconds));
+        if (result.error) {
+            WriteOutcome(xml, "error", "unreadable input", where, result.failure);
+        } else if (!result.held) {
+            WriteOutcome(xml, "failure", "expectation", where, result.failure);
         }
         xml.writeEndElement();
     }
-    if (!badOpcode.empty()) xml.writeTextElement("system-err", QString::fromStdString(badOpcode));
+    xml.writeTextElement("system-out", QStringLiteral("vexmor-run --script %1 %2")
+                                           .arg(suite, QString::fromStdString(report.cartridge)));
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();

@@ -106,7 +106,7 @@ AnalyzerArguments ParseAnalyzerArguments(const QStringList& arguments) {
 QString AnalyzerUsage() {
     return QStringLiteral(
         "usage: vexmor-analyzer [CARTRIDGE]\n"
-        "Opens the Vexmor Game Analyzer window, with CARTRIDGE (a 2 KB or 4 KB image) loaded as\n"
+        "Opens the Vexmor Game Analyzer window, with CARTRIDGE (an image of 2 to 32 KB) loaded as\n"
         "File, Load loads it.\n");
 }
 
@@ -485,6 +485,7 @@ bool TForm1::LoadCartridge(const QString& fileName) {
         platform::ShowMessage(this, QStringLiteral("Cannot load %1: %2.")
                                         .arg(QDir::toNativeSeparators(fileName),
                                              QString::fromLocal8Bit(load.reason.c_str())));
+        ForgetCartridge(QFileInfo(fileName).absoluteFilePath());
         return false;
     }
     Button1->setEnabled(true);
@@ -507,6 +508,13 @@ void TForm1::RememberCartridge(const QString& fileName) {
     recentCartridges.removeAll(fileName);
     recentCartridges.prepend(fileName);
     recentCartridges = recentCartridges.mid(0, kRecentCartridges);
+    Settings().setValue(kRecentKey, recentCartridges);
+    ShowRecentCartridges();
+}
+
+// The recent list keeps only files that loaded: one that no longer does leaves it.
+void TForm1::ForgetCartridge(const QString& fileName) {
+    if (recentCartridges.removeAll(fileName) == 0) return;
     Settings().setValue(kRecentKey, recentCartridges);
     ShowRecentCartridges();
 }

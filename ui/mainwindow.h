@@ -206,6 +206,7 @@ class TForm1 : public QMainWindow {
     void ShowCapture();
     void ClearViews();
     void RememberCartridge(const QString& fileName);
+    void ForgetCartridge(const QString& fileName);
     void ShowRecentCartridges();
 };
 

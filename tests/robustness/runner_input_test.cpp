@@ -59,10 +59,9 @@ TEST(RunnerInput, CartridgesThatAreNoFileOrNeverEndAreReadAsFarAsTheyGo) {
         {Cart("runner_picture") + "/", kExitFileError,
          "vexmor-run: cannot read cartridge '" + Cart("runner_picture").toStdString() +
              "/': Not a directory\n"},
-        // An endless file is larger than any cartridge.
+        // An endless device is no file to read.
         {QStringLiteral("/dev/zero"), kExitFileError,
-         "vexmor-run: cannot read cartridge '/dev/zero': more than 32768 bytes is not a "
-         "cartridge size this analyzer knows (2K, 4K, 8K, 16K, 32K)\n"},
+         "vexmor-run: cannot read cartridge '/dev/zero': it is a device, not a regular file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.left(80).toStdString());

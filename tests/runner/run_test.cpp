@@ -1,6 +1,7 @@
 // vexmor-run as its users run it: the built program on test cartridges, its outputs read back
 // with Qt's JSON and PNG readers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QImage>
@@ -273,6 +274,12 @@ TEST(Runner, UnreadableCartridgeIsNamedAndEndsWithStatusOne) {
         QFile file(empty);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
+    // A FIFO that no one writes and an endless device are refused at once, not waited on.
+    const QString fifo = OutputPath("runner_cartridge.fifo");
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = OutputPath("runner_large.bin");
+    test::WriteFile(large, std::string(kLargestCartridge + 1, '\xEA'));
     struct Case {
         QString path;
         std::string reason;
@@ -280,7 +287,10 @@ TEST(Runner, UnreadableCartridgeIsNamedAndEndsWithStatusOne) {
     const Case cases[] = {
         {OutputPath("no_such_cartridge.bin"), "No such file or directory"},
         {empty, "the file is empty"},
-        {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "Is a directory"},
+        {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "it is a directory"},
+        {QStringLiteral("/dev/zero"), "it is a device, not a regular file"},
+        {fifo, "it is a FIFO, not a regular file"},
+        {large, "32769 bytes is not a cartridge size this analyzer knows (2K, 4K, 8K, 16K, 32K)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -301,25 +311,32 @@ TEST(Runner, UnwritablePngEndsWithStatusOne) {
         << run.err;
 }
 
-TEST(Runner, BadArgumentsPrintTheUsageAndEndWithStatusTwo) {
-    const QStringList cases[] = {
-        {},
-        {"--frames", "many", Cart("runner_picture")},
-        {"--probe", "320,0", Cart("runner_picture")},
-        {"--joystick", "1", Cart("runner_picture")},
-        {"--colour", Cart("runner_picture")},
+// A bad argument is one line that names the problem and where to read more; --help prints the
+// usage, which says what a file shorter than 2 KB does.
+TEST(Runner, BadArgumentsSayWhatIsWrongAndEndWithStatusTwo) {
+    struct Case {
+        QStringList args;
+        std::string problem;
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome run = RunRunner(args);
+    const Case cases[] = {
+        {{}, "no cartridge given"},
+        {{"--frames", "many", Cart("runner_picture")}, "--frames: 'many' is not a decimal number"},
+        {{"--probe", "320,0", Cart("runner_picture")}, "--probe X: 320 is out of range (0 to 319)"},
+        {{"--joystick", "1", Cart("runner_picture")},
+         "--joystick: '1' is not two hexadecimal digits"},
+        {{"--colour", Cart("runner_picture")}, "unknown option '--colour'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome run = RunRunner(c.args);
         EXPECT_EQ(run.exitCode, kExitUsage);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("vexmor-run: ", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find(UsageText()), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "vexmor-run: " + c.problem + "\nTry 'vexmor-run --help'.\n");
     }
     const Outcome help = RunRunner({"--help"});
     EXPECT_EQ(help.exitCode, kExitOk);
     EXPECT_EQ(help.out, UsageText());
+    EXPECT_NE(help.out.find("A file shorter than 2 KB loads too"), std::string::npos);
 }
 
 TEST(Runner, BenchPrintsTheFrameRate) {

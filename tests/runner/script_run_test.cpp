@@ -1,6 +1,7 @@
 // Scripts run by the built vexmor-run: on runner_script.bin, whose every answer to the controls
 // follows from its program, and on our examples. Reports are read back with Qt's readers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,18 +42,20 @@ std::string Hex(unsigned value, int digits) {
 // A JUnit report as read back: the suite's counts and each test case.
 struct JunitCase {
     std::string name;
-    std::string file;
-    std::string line;
-    bool failed = false;
-    std::string failureMessage{};
-    std::string failureText{};
+    std::string classname;
+    std::string time;
+    std::string outcome{};  // "failure", "error" or empty for a case that passed
+    std::string message{};
+    std::string text{};
+    bool Failed() const { return outcome == "failure"; }
 };
 struct JunitReport {
     bool wellFormed = false;
-    std::string suitesTests, suitesFailures;
-    std::string suiteName, suiteTests, suiteFailures;
+    std::string suitesTests, suitesFailures, suitesErrors;
+    std::string suiteName, suiteTests, suiteFailures, suiteErrors, suiteTime;
+    std::map<std::string, std::string> properties;
     std::vector<JunitCase> cases;
-    std::string systemErr;
+    std::string systemOut;
 };
 
 JunitReport ReadJunit(const QString& path) {
@@ -71,19 +75,26 @@ JunitReport ReadJunit(const QString& path) {
             if (name == "testsuites" && parent.empty()) {
                 report.suitesTests = attribute("tests");
                 report.suitesFailures = attribute("failures");
+                report.suitesErrors = attribute("errors");
             } else if (name == "testsuite" && parent == "testsuites") {
                 report.suiteName = attribute("name");
                 report.suiteTests = attribute("tests");
                 report.suiteFailures = attribute("failures");
+                report.suiteErrors = attribute("errors");
+                report.suiteTime = attribute("time");
+            } else if (name == "properties" && parent == "testsuite") {
+            } else if (name == "property" && parent == "properties") {
+                report.properties[attribute("name")] = attribute("value");
             } else if (name == "testcase" && parent == "testsuite") {
-                report.cases.push_back({attribute("name"), attribute("file"), attribute("line")});
-            } else if (name == "failure" && parent == "testcase") {
-                report.cases.back().failed = true;
-                report.cases.back().failureMessage = attribute("message");
-                report.cases.back().failureText = xml.readElementText().toStdString();
+                report.cases.push_back(
+                    {attribute("name"), attribute("classname"), attribute("time")});
+            } else if ((name == "failure" || name == "error") && parent == "testcase") {
+                report.cases.back().outcome = name;
+                report.cases.back().message = attribute("message");
+                report.cases.back().text = xml.readElementText().toStdString();
                 continue;  // readElementText consumed the end element
-            } else if (name == "system-err" && parent == "testsuite") {
-                report.systemErr = xml.readElementText().toStdString();
+            } else if (name == "system-out" && parent == "testsuite") {
+                report.systemOut = xml.readElementText().toStdString();
                 continue;
             } else {
                 ADD_FAILURE() << "unexpected element " << name << " in " << parent;
@@ -95,6 +106,17 @@ JunitReport ReadJunit(const QString& path) {
     }
     report.wellFormed = !xml.hasError() && open.empty();
     return report;
+}
+
+// The suite's counts: "TESTS FAILURES ERRORS".
+std::string Counts(const JunitReport& report) {
+    return report.suiteTests + " " + report.suiteFailures + " " + report.suiteErrors;
+}
+
+// A time in seconds as the report writes it: digits, a point and three decimals.
+bool IsTime(const std::string& text) {
+    return testing::internal::RE::FullMatch(text,
+                                            testing::internal::RE("[0-9]+\\.[0-9][0-9][0-9]"));
 }
 
 // Every command on runner_script.bin, each expectation as the program's logic has it.
@@ -184,12 +206,17 @@ TEST(RunnerScript, WholeScriptHoldsEveryExpectation) {
     EXPECT_EQ(junit.suiteTests, "29");
     EXPECT_EQ(junit.suiteFailures, "0");
     ASSERT_EQ(junit.cases.size(), 29u);
+    EXPECT_EQ(junit.suitesErrors, "0");
+    EXPECT_TRUE(IsTime(junit.suiteTime)) << junit.suiteTime;
+    EXPECT_EQ(junit.properties.at("script"), script.toStdString());
+    EXPECT_EQ(junit.properties.at("cartridge"), Cart("runner_script").toStdString());
     EXPECT_EQ(junit.cases[0].name, "line 3: expect lines == 262");
-    EXPECT_EQ(junit.cases[0].file, script.toStdString());
-    EXPECT_EQ(junit.cases[0].line, "3");
+    EXPECT_EQ(junit.cases[0].classname, script.toStdString());
     EXPECT_EQ(junit.cases[28].name, "line 46: expect cpu.s == FF");
-    for (const JunitCase& c : junit.cases) EXPECT_FALSE(c.failed) << c.name;
-    EXPECT_EQ(junit.systemErr, "");
+    for (const JunitCase& c : junit.cases) {
+        EXPECT_EQ(c.outcome, "") << c.name;
+        EXPECT_TRUE(IsTime(c.time)) << c.name << ": " << c.time;
+    }
 }
 
 // Failing expectations: one line each on standard error, the run goes on, status 4, and the
@@ -238,19 +265,21 @@ TEST(RunnerScript, FailingExpectationsAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(junit.suitesTests, "6");
     EXPECT_EQ(junit.suitesFailures, "5");
     EXPECT_EQ(junit.suiteFailures, "5");
+    EXPECT_EQ(junit.suiteErrors, "0");
     ASSERT_EQ(junit.cases.size(), 6u);
     std::size_t failure = 0;
     for (const JunitCase& c : junit.cases) {
         SCOPED_TRACE(c.name);
         if (c.name == "line 10: expect status == vsync") {
-            EXPECT_FALSE(c.failed);
+            EXPECT_EQ(c.outcome, "");
             continue;
         }
         ASSERT_LT(failure, failures.size());
-        EXPECT_TRUE(c.failed);
-        EXPECT_EQ(c.line, std::to_string(lines[failure]));
-        EXPECT_EQ(c.failureMessage, failures[failure]);
-        EXPECT_EQ(c.failureText, name + ":" + c.line + ": " + failures[failure]);
+        const std::string line = std::to_string(lines[failure]);
+        EXPECT_TRUE(c.Failed());
+        EXPECT_EQ(c.name.rfind("line " + line + ": expect ", 0), 0u);
+        EXPECT_EQ(c.message, failures[failure]);
+        EXPECT_EQ(c.text, name + ":" + line + ": " + failures[failure]);
         ++failure;
     }
     EXPECT_EQ(failure, failures.size());
@@ -301,27 +330,67 @@ TEST(RunnerScript, PictureExpectationFailsWhenOnePixelChanges) {
                                "," + std::to_string(c.y) + ": " + Hex(unsigned(c.index), 2) +
                                " where the file has " + Hex(unsigned(c.changedTo), 2) + "\n");
     }
-
-    // A file that is no such picture fails the expectation and says why.
-    const QString grey = OutputPath("picture_grey.png");
-    ASSERT_TRUE(image.convertToFormat(QImage::Format_Grayscale8).save(grey, "PNG"));
-    const QString script = OutputPath("picture_grey.script");
-    WriteFile(script, "frames 2\nexpect picture == " + grey.toStdString() +
-                          "\nexpect picture == " + OutputPath("none.png").toStdString() + "\n");
-    const Outcome run = RunRunner({"--script", script, Cart("runner_script")});
-    EXPECT_EQ(run.exitCode, kExitExpectationFailed);
-    EXPECT_NE(run.err.find(":2: expected picture == " + grey.toStdString() +
-                           ", got no picture to compare: cannot read '" + grey.toStdString() +
-                           "': not a 320x300 picture of palette indices\n"),
-              std::string::npos)
-        << run.err;
-    EXPECT_NE(run.err.find(":3: expected picture == " + OutputPath("none.png").toStdString() +
-                           ", got no picture to compare: cannot read '"),
-              std::string::npos)
-        << run.err;
 }
 
-// Faulty lines are all reported before anything runs: no frame, no picture, no report.
+// A picture to compare with that cannot be read is a file that cannot be read, as the other
+// inputs: status 1, its name and the reason, one line of our own (nothing of the PNG decoder),
+// and an error in the report, while the other expectations are still checked.
+TEST(RunnerScript, UnreadablePictureEndsWithStatusOne) {
+    const QString saved = OutputPath("unreadable_saved.png");
+    WriteFile(OutputPath("unreadable_save.script"), "frames 2\npng " + saved.toStdString() + "\n");
+    ASSERT_EQ(RunRunner({"--script", OutputPath("unreadable_save.script"), Cart("runner_script")})
+                  .exitCode,
+              kExitOk);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    const QString grey = OutputPath("unreadable_grey.png");
+    ASSERT_TRUE(QImage(saved).convertToFormat(QImage::Format_Grayscale8).save(grey, "PNG"));
+    const QString truncated = OutputPath("unreadable_truncated.png");
+    WriteFile(truncated, bytes.left(200).toStdString());
+    const QString corrupt = OutputPath("unreadable_corrupt.png");
+    bytes[60] = static_cast<char>(bytes[60] ^ 0xFF);  // in the palette: its check sum fails
+    WriteFile(corrupt, bytes.toStdString());
+    const QString text = OutputPath("unreadable_text.png");
+    WriteFile(text, "not a picture\n");
+
+    struct Case {
+        QString file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {OutputPath("none.png"), "No such file or directory"},
+        {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "it is a directory"},
+        {text, "not a PNG file"},
+        {truncated, "not a readable PNG file (libpng error: Read Error)"},
+        {corrupt, "not a readable PNG file (libpng error: PLTE: CRC error)"},
+        {grey, "not a 320x300 picture of palette indices"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString script = OutputPath("unreadable.script");
+        const QString report = OutputPath("unreadable.xml");
+        WriteFile(script,
+                  "frames 2\nexpect picture == " + c.file.toStdString() + "\nexpect lines == 1\n");
+        const Outcome run =
+            RunRunner({"--script", script, "--junit", report, Cart("runner_script")});
+        EXPECT_EQ(run.exitCode, kExitFileError);
+        const std::string message =
+            "cannot read picture '" + c.file.toStdString() + "': " + c.reason;
+        EXPECT_EQ(run.err, script.toStdString() + ":2: " + message + "\n" + script.toStdString() +
+                               ":3: expected lines == 1, got 262\n");
+        const JunitReport junit = ReadJunit(report);
+        ASSERT_TRUE(junit.wellFormed);
+        EXPECT_EQ(Counts(junit), "2 1 1");
+        ASSERT_EQ(junit.cases.size(), 2u);
+        EXPECT_EQ(junit.cases[0].outcome, "error");
+        EXPECT_EQ(junit.cases[0].message, message);
+        EXPECT_EQ(junit.cases[1].outcome, "failure");
+    }
+}
+
+// Faulty lines are all reported before anything runs: no frame, no picture; the report has an
+// error for each.
 TEST(RunnerScript, FaultyLinesAreReportedAndNothingRuns) {
     const QString script = OutputPath("faulty.script");
     const QString picture = OutputPath("faulty.png");
@@ -338,7 +407,14 @@ TEST(RunnerScript, FaultyLinesAreReportedAndNothingRuns) {
     EXPECT_EQ(run.err, name + ":3: frames: 0 is out of range (1 to 1000000)\n" + name +
                            ":5: expect: address 184 is out of range (00 to FF: page zero)\n");
     EXPECT_FALSE(QFile::exists(picture));
-    EXPECT_FALSE(QFile::exists(report));
+    const JunitReport junit = ReadJunit(report);
+    ASSERT_TRUE(junit.wellFormed);
+    EXPECT_EQ(Counts(junit), "2 0 2");
+    ASSERT_EQ(junit.cases.size(), 2u);
+    EXPECT_EQ(junit.cases[0].name, "line 3");
+    EXPECT_EQ(junit.cases[0].outcome, "error");
+    EXPECT_EQ(junit.cases[0].text, name + ":3: frames: 0 is out of range (1 to 1000000)");
+    EXPECT_EQ(junit.cases[1].name, "line 5");
 }
 
 // A bad opcode ends the frames; the checks and pictures after it still see the state it left.
@@ -368,9 +444,11 @@ TEST(RunnerScript, BadOpcodeEndsTheFramesButNotTheChecks) {
     EXPECT_TRUE(QFile::exists(picture));
     const JunitReport junit = ReadJunit(report);
     ASSERT_TRUE(junit.wellFormed);
-    EXPECT_EQ(junit.suiteTests, "4");
-    EXPECT_EQ(junit.suiteFailures, "1");
-    EXPECT_EQ(junit.systemErr, bad);
+    EXPECT_EQ(Counts(junit), "5 1 1");
+    ASSERT_EQ(junit.cases.size(), 5u);
+    EXPECT_EQ(junit.cases[0].name, "line 1: the frames ended");
+    EXPECT_EQ(junit.cases[0].outcome, "error");
+    EXPECT_EQ(junit.cases[0].message, bad);
 }
 
 TEST(RunnerScript, FilesThatCannotBeReadOrWrittenEndWithStatusOne) {
@@ -378,6 +456,18 @@ TEST(RunnerScript, FilesThatCannotBeReadOrWrittenEndWithStatusOne) {
     WriteFile(script, "frames 1\npng " + OutputPath("no_such_folder/a.png").toStdString() +
                           "\nexpect status == vsync\n");
     const QString missing = OutputPath("no_such_file");
+    // Neither an endless device nor a FIFO without a writer may keep the run waiting, nor may a
+    // file past its bound be read.
+    const QString fifo = OutputPath("files.fifo");
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = OutputPath("files_large.script");
+    WriteFile(large, std::string((1u << 20) + 1, '\n'));
+    const QString largeSymbols = OutputPath("files_large.sym");
+    WriteFile(largeSymbols, std::string((4u << 20) + 1, '\n'));
+    const QString garbage = OutputPath("files_garbage.sym");
+    WriteFile(garbage, "this is no symbol file\n\x01\x02\n");
+    const std::string device = "it is a device, not a regular file";
     struct Case {
         QStringList args;
         std::string err;  // the start of standard error
@@ -386,9 +476,24 @@ TEST(RunnerScript, FilesThatCannotBeReadOrWrittenEndWithStatusOne) {
         {{"--script", missing},
          "vexmor-run: cannot read script '" + missing.toStdString() +
              "': No such file or directory\n"},
+        {{"--script", "/dev/zero"}, "vexmor-run: cannot read script '/dev/zero': " + device + "\n"},
+        {{"--script", fifo},
+         "vexmor-run: cannot read script '" + fifo.toStdString() +
+             "': it is a FIFO, not a regular file\n"},
+        {{"--script", large},
+         "vexmor-run: cannot read script '" + large.toStdString() +
+             "': larger than 1 MB, the most this file may hold\n"},
         {{"--script", script, "--symbols", missing},
          "vexmor-run: cannot read symbols '" + missing.toStdString() +
              "': No such file or directory\n"},
+        {{"--script", script, "--symbols", "/dev/zero"},
+         "vexmor-run: cannot read symbols '/dev/zero': " + device + "\n"},
+        {{"--script", script, "--symbols", largeSymbols},
+         "vexmor-run: cannot read symbols '" + largeSymbols.toStdString() +
+             "': larger than 4 MB, the most this file may hold\n"},
+        {{"--script", script, "--symbols", garbage},
+         "vexmor-run: no labels read from '" + garbage.toStdString() +
+             "' (dasm -s writes one label a line)\n"},
         {{"--script", script},
          "vexmor-run: cannot write PNG '" + OutputPath("no_such_folder/a.png").toStdString() +
              "': "},
@@ -401,12 +506,23 @@ TEST(RunnerScript, FilesThatCannotBeReadOrWrittenEndWithStatusOne) {
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
     }
-    const Outcome run = RunRunner(
+    // With --junit, an input that cannot be read is the report's one error.
+    const QString report = OutputPath("files.xml");
+    const Outcome run = RunRunner({"--script", missing, "--junit", report, Cart("runner_script")});
+    EXPECT_EQ(run.exitCode, kExitFileError);
+    const JunitReport junit = ReadJunit(report);
+    ASSERT_TRUE(junit.wellFormed);
+    EXPECT_EQ(junit.suiteErrors, "1");
+    ASSERT_EQ(junit.cases.size(), 1u);
+    EXPECT_EQ(junit.cases[0].outcome, "error");
+    EXPECT_EQ(junit.cases[0].message,
+              "cannot read script '" + missing.toStdString() + "': No such file or directory");
+    const Outcome unwritable = RunRunner(
         {"--script", script, "--junit", OutputPath("no_such_folder/r.xml"), Cart("runner_script")});
-    EXPECT_NE(run.err.find("vexmor-run: cannot write the report '" +
-                           OutputPath("no_such_folder/r.xml").toStdString() + "': "),
+    EXPECT_NE(unwritable.err.find("vexmor-run: cannot write the report '" +
+                                  OutputPath("no_such_folder/r.xml").toStdString() + "': "),
               std::string::npos)
-        << run.err;
+        << unwritable.err;
 }
 
 // The README shows the example script that the test command runs, word for word.

@@ -233,6 +233,53 @@ TEST(Script, ReadsTheWholeFileAndReportsEveryFaultyLine) {
     EXPECT_TRUE(ParseScript("# nothing to do\n\n").errors.empty());
 }
 
+// A byte-order mark before the first line is skipped; a file name in double quotes may hold #
+// and blanks; a label that the symbol file lacks is named with the file.
+TEST(Script, ByteOrderMarkQuotedNamesAndMissingLabels) {
+    const ParsedScript marked = ParseScript(
+        "\xEF\xBB\xBF"
+        "frames 2\nframes 1\n");
+    EXPECT_TRUE(marked.errors.empty()) << marked.errors[0].message;
+    EXPECT_EQ(marked.commands.size(), 2u);
+
+    struct Case {
+        std::string line;
+        std::string path;  // the png command's file, or empty for a fault
+        std::string fault{};
+    };
+    const Case cases[] = {
+        {"png \"a#b.png\"", "a#b.png"},
+        {"png \"a#b.png\"   # saved with a # in its name", "a#b.png"},
+        {"png \" spaced name.png \"", " spaced name.png "},
+        {"png plain.png # a comment", "plain.png"},
+        {"png a#b.png", "a"},  // unquoted, # starts the comment
+        {"png \"a.png", "", "png: no closing quote"},
+        {"png \"a.png\" b", "", "png: unexpected 'b' after the file name"},
+        {"png \"\"", "", "png: no file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedScript parsed = ParseScript("frames 1\n" + c.line + "\n");
+        if (c.path.empty()) {
+            EXPECT_EQ(parsed.errors, (std::vector<ScriptError>{{2, c.fault}}));
+            continue;
+        }
+        ASSERT_TRUE(parsed.errors.empty()) << parsed.errors[0].message;
+        ASSERT_EQ(parsed.commands.size(), 2u);
+        EXPECT_EQ(parsed.commands[1].action, ScriptAction{PngCommand{c.path}});
+    }
+    const ParsedScript picture = ParseScript("frames 1\nexpect picture == \"x#1.png\"\n");
+    ASSERT_EQ(picture.commands.size(), 2u);
+    EXPECT_EQ(std::get<ExpectCommand>(picture.commands[1].action).path, "x#1.png");
+
+    const ParsedScript missing = ParseScript("expect cpu.pc == Start\n", kSymbols, "game.sym");
+    EXPECT_EQ(missing.errors,
+              (std::vector<ScriptError>{
+                  {1,
+                   "expect cpu.pc: no label 'Start' in 'game.sym', and it is not four "
+                   "hexadecimal digits"}}));
+}
+
 TEST(Script, NamesStatusesAndObjectsAsScriptsWriteThem) {
     EXPECT_EQ(StatusName(0), "full");
     EXPECT_EQ(StatusName(1), "brk");

@@ -1,6 +1,8 @@
 // Loading a cartridge as a desktop user does it: a load starts a fresh machine and clears every
 // view, the title names the file, the Open dialog's filters, File, Reload, the recent files,
 // a file dropped on the window, and a cartridge named on the command line.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -205,6 +207,37 @@ class LoadTest : public QObject {
         for (const QAction* recent : later.RecentFiles)
             if (recent->isVisible()) listed << recent->data().toString();
         QCOMPARE(listed, shown());
+    }
+
+    // A FIFO, a device or a folder is refused at once, by name, and no file that failed to load
+    // stays in the recent list: here a cartridge replaced by a FIFO after it loaded.
+    void onlyRegularFilesLoadAndStayListed() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("game.bin"));
+        QVERIFY(QFile::copy(test::CartridgePath("ui_probe"), path));
+        QVERIFY(Form().LoadCartridge(path));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const struct {
+            QString file;
+            QString reason;
+        } cases[] = {
+            {path, QStringLiteral("it is a FIFO, not a regular file")},
+            {QStringLiteral("/dev/zero"), QStringLiteral("it is a device, not a regular file")},
+            {folder.path(), QStringLiteral("it is a directory")},
+        };
+        for (const auto& c : cases) {
+            window_->messages.clear();
+            window_->openAnswers.push_back(c.file);
+            Form().Load1->trigger();
+            QCOMPARE(window_->messages.size(), 1);
+            QCOMPARE(window_->messages[0], QStringLiteral("Cannot load %1: %2.")
+                                               .arg(QDir::toNativeSeparators(c.file), c.reason));
+        }
+        for (const QAction* recent : Form().RecentFiles) QVERIFY(!recent->isVisible());
+        const TForm1 later;  // reads the list as a new session does
+        for (const QAction* recent : later.RecentFiles) QVERIFY(!recent->isVisible());
+        QCOMPARE(Form().windowTitle(), QStringLiteral("Vexmor Game Analyzer - game.bin"));
     }
 
     void aFileDroppedOnTheWindowIsLoaded() {
