@@ -2,8 +2,8 @@
 //
 // A snapshot holds every variable that PowerOnState resets (the registers, the TIA with its
 // line buffers, copy schedule and write log, the timer, the driver, the probe and what it
-// captured) and the 8 KB address space. Taking or restoring one is a few plain copies, without
-// allocation. A variable added to the machine belongs here too.
+// captured), the cartridge's banks and RAM, and the 8 KB address space. Taking or restoring one is
+// a few plain copies, without allocation. A variable added to the machine belongs here too.
 #pragma once
 
 #include <array>
@@ -44,7 +44,7 @@ struct MachineSnapshot {
     PausedFrame paused;
     DriverLineState driverLine;
     ProbeRecord probeCapture;
-    CartridgeSlot cartridge;  // the bank it shows; the image itself does not change
+    CartridgeSlot cartridge;  // the banks it shows and its RAM; the image itself does not change
     unsigned cartridgeHotSpotStart = kAddressSpaceSize;
     UndocumentedOpcodes undocumented = UndocumentedOpcodes::Stop;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/trace.h"
+#include "core/machine/bus.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
@@ -34,6 +35,9 @@ constexpr const char* kCart = "analysis_kernel";
         a.timer.shift != b.timer.shift || a.timer.wrapped != b.timer.wrapped)
         return ::testing::AssertionFailure() << "timer differs";
     if (a.line.pixels != b.line.pixels) return ::testing::AssertionFailure() << "line differs";
+    if (a.cartridge.banks != b.cartridge.banks || a.cartridge.ramPages != b.cartridge.ramPages ||
+        a.cartridge.ramShown != b.cartridge.ramShown || a.cartridge.ram != b.cartridge.ram)
+        return ::testing::AssertionFailure() << "cartridge differs";
     if (a.pageZeroMirror != b.pageZeroMirror || a.probe.capturedObjects != b.probe.capturedObjects)
         return ::testing::AssertionFailure() << "probe differs";
     for (std::size_t r = 0; r < a.tiaWriters.size(); ++r) {
@@ -53,7 +57,7 @@ class SnapshotTest : public test::MachineTest {
         for (int k = 0; k < 3; ++k) RunFrame(AddressSpace, frame_.rows.data());
     }
     test::FrameBuffer frame_;
-    // A snapshot is 10 KB: kept off the stack.
+    // A snapshot is over 40 KB: kept off the stack.
     std::unique_ptr<MachineSnapshot> start_ = std::make_unique<MachineSnapshot>();
     std::unique_ptr<MachineSnapshot> end_ = std::make_unique<MachineSnapshot>();
     std::unique_ptr<MachineSnapshot> again_ = std::make_unique<MachineSnapshot>();
@@ -70,6 +74,34 @@ TEST_F(SnapshotTest, RestoringRunsTheSameFrameAgain) {
     TakeSnapshot(*again_);
     EXPECT_TRUE(SameMachine(*start_, *again_));
     frame_.pixels = before;
+    ASSERT_EQ(RunFrame(AddressSpace, frame_.rows.data()), StatusVsync);
+    TakeSnapshot(*again_);
+    EXPECT_TRUE(SameMachine(*end_, *again_));
+    EXPECT_EQ(frame_.pixels, picture);
+}
+
+// The cartridge's banks and RAM are part of the machine: a frame of the E7 cartridge, which
+// switches slices and writes its RAM pages, runs again the same from a snapshot, and a snapshot
+// puts back RAM that was written and banks that were switched after it.
+TEST_F(SnapshotTest, CartridgeBanksAndRamComeBackWithTheSnapshot) {
+    PowerOnState();
+    test::LoadAndReset("bank_e7");
+    for (int k = 0; k < 2; ++k) RunFrame(AddressSpace, frame_.rows.data());
+    TakeSnapshot(*start_);
+    ASSERT_EQ(RunFrame(AddressSpace, frame_.rows.data()), StatusVsync);
+    TakeSnapshot(*end_);
+    const std::vector<uint8_t> picture = frame_.pixels;
+
+    RestoreSnapshot(*start_);
+    Cartridge.ram[0x410] = 0x99;  // RAM page 0 of the 256-byte window, as no program wrote it
+    BusRead(AddressSpace, 0x1FE7);
+    BusWrite(AddressSpace, 0x1003, 0x77);
+    ASSERT_EQ(Cartridge.ram[3], 0x77);
+    RestoreSnapshot(*start_);
+    TakeSnapshot(*again_);
+    EXPECT_TRUE(SameMachine(*start_, *again_));
+    EXPECT_EQ(Cartridge.ram[0x410], 0x40);
+    EXPECT_EQ(Cartridge.ram[3], 0);
     ASSERT_EQ(RunFrame(AddressSpace, frame_.rows.data()), StatusVsync);
     TakeSnapshot(*again_);
     EXPECT_TRUE(SameMachine(*end_, *again_));

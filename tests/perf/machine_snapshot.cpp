@@ -76,6 +76,11 @@ class Differences {
     d.Value("probeColumn", e.probe.probeColumn, a.probe.probeColumn);
     d.Value("capturedObjects", e.probe.capturedObjects, a.probe.capturedObjects);
     d.Bytes("PageZeroMirror", e.pageZeroMirror, a.pageZeroMirror, e.pageZeroMirror.size());
+    d.Bytes("Cartridge.banks", e.cartridge.banks, a.cartridge.banks, e.cartridge.banks.size());
+    d.Bytes("Cartridge.ramPages", e.cartridge.ramPages, a.cartridge.ramPages,
+            e.cartridge.ramPages.size());
+    d.Value("Cartridge.ramShown", e.cartridge.ramShown, a.cartridge.ramShown);
+    d.Bytes("Cartridge.ram", e.cartridge.ram, a.cartridge.ram, e.cartridge.ram.size());
 
     const TiaState& et = e.tia;
     const TiaState& at = a.tia;

@@ -61,8 +61,9 @@ TEST(RunnerInput, CartridgesThatAreNoFileOrNeverEndAreReadAsFarAsTheyGo) {
              "/': Not a directory\n"},
         // An endless file is larger than any cartridge.
         {QStringLiteral("/dev/zero"), kExitFileError,
-         "vexmor-run: cannot read cartridge '/dev/zero': more than 32768 bytes is not a "
-         "cartridge size this analyzer knows (2K, 4K, 8K, 16K, 32K)\n"},
+         "vexmor-run: cannot read cartridge '/dev/zero': more than 524288 bytes is not a "
+         "cartridge size this analyzer knows (2K, 4K, 8K, 12K, 16K, 32K, 64K, 128K, 256K; 3F "
+         "and 3E: 4K to 512K in 2K steps)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.left(80).toStdString());
