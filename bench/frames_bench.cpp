@@ -11,7 +11,7 @@
 // and reports frames per second and nanoseconds per emulated pixel (160 x 262 a frame). A
 // frame that is not 262 lines ended by VSYNC stops the benchmark with an error, so a broken
 // cartridge cannot pass for a fast one. banked/ runs the kernel and cpu cartridges copied into
-// every bank of a bank-switched image (F8, EF, 3E forced): the same frame with the bank
+// every bank of a bank-switched image (F8, EF, 3F forced): the same frame with the bank
 // scheme's hot-spot tests live on the bus, to compare with the 4 KB frame. SnapshotAndRestore
 // times a machine snapshot taken and put back.
 #include <benchmark/benchmark.h>
@@ -116,7 +116,7 @@ BENCHMARK_CAPTURE(RunBankedFrames, kernel_F8, "bench_kernel", BankScheme::F8, 2)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunBankedFrames, kernel_EF, "bench_kernel", BankScheme::EF, 16)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RunBankedFrames, kernel_3E, "bench_kernel", BankScheme::ThreeE, 2)
+BENCHMARK_CAPTURE(RunBankedFrames, kernel_3F, "bench_kernel", BankScheme::ThreeF, 2)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunBankedFrames, cpu_F8, "bench_cpu", BankScheme::F8, 2)
     ->Unit(benchmark::kMicrosecond);
