@@ -10,8 +10,8 @@
 // Each runs plainly and again with the instruction trace recording every instruction (traced/),
 // and reports frames per second and nanoseconds per emulated pixel (160 x 262 a frame). A
 // frame that is not 262 lines ended by VSYNC stops the benchmark with an error, so a broken
-// cartridge cannot pass for a fast one. banked/ runs the kernel and cpu cartridges copied into
-// every bank of a bank-switched image (F8, EF, 3F forced): the same frame with the bank
+// cartridge cannot pass for a fast one. RunBankedFrames runs the kernel and cpu cartridges copied
+// into every bank of a bank-switched image (F8, EF, 3F forced): the same frame with the bank
 // scheme's hot-spot tests live on the bus, to compare with the 4 KB frame. SnapshotAndRestore
 // times a machine snapshot taken and put back.
 #include <benchmark/benchmark.h>
