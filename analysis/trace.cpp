@@ -34,7 +34,7 @@ void InstructionTrace::BeforeInstruction(const uint8_t* space) {
     const unsigned a = Cpu.PC & kAddressMask;
     next_ = TracedInstruction{};
     next_.pc = Cpu.PC;
-    next_.bank = static_cast<int8_t>(ShownBank(a));
+    next_.bank = static_cast<int16_t>(ShownBank(a));
     for (unsigned k = 0; k < next_.bytes.size(); ++k)
         next_.bytes[k] = space[(a + k) & kAddressMask];
     const cpu::DataAccess access = OpcodeDescriptions[next_.bytes[0]].access;
@@ -114,6 +114,8 @@ std::string TracedAddressText(const TracedInstruction& entry) {
     char address[12];
     if (entry.bank == kNoBank) {
         std::snprintf(address, sizeof address, "%04X", entry.pc);
+    } else if (entry.bank >= kRamBank) {
+        std::snprintf(address, sizeof address, "R%d:%04X", entry.bank - kRamBank, entry.pc);
     } else {
         std::snprintf(address, sizeof address, "%d:%04X", entry.bank, entry.pc);
     }

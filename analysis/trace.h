@@ -29,8 +29,9 @@ struct TracedInstruction {
     int32_t pixel = -1;  // the pixel of the line at which it acted; -1 in the horizontal blank
     uint16_t pc = 0;     // its address as the 6507 held it
     // The bank the cartridge showed at pc when the instruction was fetched (for E0 the slice,
-    // for 3F the 2 KB bank; see ShownBank); kNoBank for a 2K or 4K image and below 1000h.
-    int8_t bank = kNoBank;
+    // for 3F the 2 KB bank, kRamBank plus the page in cartridge RAM; see ShownBank); kNoBank
+    // for a 2K or 4K image and below 1000h.
+    int16_t bank = kNoBank;
     std::array<uint8_t, 3> bytes{};             // opcode and operand bytes; length from the opcode
     uint8_t A = 0, X = 0, Y = 0, S = 0, P = 0;  // as it left them
     TracedAccess access = TracedAccess::None;
@@ -66,8 +67,9 @@ class InstructionTrace : public FrameListener {
 // The header line of the trace's text, and one instruction as a line of it: line, cycle, pixel
 // (or -), address, bytes, the instruction, A=xx X=xx Y=xx S=xx P=xx, and the store or read
 // (COLUBK<-2E, INTIM->2C, 0085<-01) if any, separated by spaces. An instruction fetched from a
-// bank has the bank before its address, in decimal (1:F123); the header of a bank-switched
-// cartridge's trace leaves room for it.
+// bank has the bank before its address, in decimal (1:F123), one from cartridge RAM the page
+// after an R (R3:F123); the header of a bank-switched cartridge's trace leaves room for one
+// digit.
 std::string TraceHeader(bool banked = false);
 std::string FormatTracedInstruction(const TracedInstruction& entry,
                                     const Labels* symbols = nullptr);

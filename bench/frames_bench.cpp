@@ -10,13 +10,16 @@
 // Each runs plainly and again with the instruction trace recording every instruction (traced/),
 // and reports frames per second and nanoseconds per emulated pixel (160 x 262 a frame). A
 // frame that is not 262 lines ended by VSYNC stops the benchmark with an error, so a broken
-// cartridge cannot pass for a fast one. SnapshotAndRestore times a machine snapshot taken and
-// put back.
+// cartridge cannot pass for a fast one. RunBankedFrames runs the kernel and cpu cartridges copied
+// into every bank of a bank-switched image (F8, EF, 3F forced): the same frame with the bank
+// scheme's hot-spot tests live on the bus, to compare with the 4 KB frame. SnapshotAndRestore
+// times a machine snapshot taken and put back.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/snapshot.h"
 #include "analysis/trace.h"
@@ -35,11 +38,20 @@ constexpr double kPixelsPerFrame = 160.0 * kLinesPerFrame;
 constexpr int32_t kBeamLineAfterFrame = kFrameLines - kLinesPerFrame;
 
 // With `trace`, every frame records its instructions into it (the trace-on frame); without, the
-// plain frame.
-void RunFramesOf(benchmark::State& state, const char* stem, InstructionTrace* trace) {
+// plain frame. With a `scheme`, the 4 KB image is copied `copies` times into one image of that
+// scheme.
+void RunFramesOf(benchmark::State& state, const char* stem, InstructionTrace* trace,
+                 BankScheme scheme = BankScheme::Auto, std::size_t copies = 1) {
     const std::string path = std::string(VEXMOR_BENCH_CART_DIR) + "/" + stem + ".bin";
     PowerOnState();
-    const CartridgeLoad load = LoadCartridgeImage(path);
+    CartridgeLoad load = LoadCartridgeImage(path);
+    if (load.loaded && scheme != BankScheme::Auto) {
+        const std::vector<uint8_t> kernel(CartridgeImage(), CartridgeImage() + Cartridge.size);
+        std::vector<uint8_t> image;
+        for (std::size_t k = 0; k < copies; ++k)
+            image.insert(image.end(), kernel.begin(), kernel.end());
+        load = LoadCartridgeImage(image.data(), image.size(), scheme);
+    }
     if (!load.loaded) {
         state.SkipWithError((path + ": " + load.reason).c_str());
         return;
@@ -68,6 +80,11 @@ void RunFramesOf(benchmark::State& state, const char* stem, InstructionTrace* tr
 
 void RunFrames(benchmark::State& state, const char* stem) { RunFramesOf(state, stem, nullptr); }
 
+void RunBankedFrames(benchmark::State& state, const char* stem, BankScheme scheme,
+                     std::size_t copies) {
+    RunFramesOf(state, stem, nullptr, scheme, copies);
+}
+
 void RunTracedFrames(benchmark::State& state, const char* stem) {
     InstructionTrace trace;
     RunFramesOf(state, stem, &trace);
@@ -95,6 +112,16 @@ void SnapshotAndRestore(benchmark::State& state) {
 BENCHMARK_CAPTURE(RunFrames, kernel, "bench_kernel")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunFrames, cpu, "bench_cpu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunFrames, sprites, "bench_sprites")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunBankedFrames, kernel_F8, "bench_kernel", BankScheme::F8, 2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunBankedFrames, kernel_EF, "bench_kernel", BankScheme::EF, 16)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunBankedFrames, kernel_3F, "bench_kernel", BankScheme::ThreeF, 2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunBankedFrames, cpu_F8, "bench_cpu", BankScheme::F8, 2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunBankedFrames, cpu_EF, "bench_cpu", BankScheme::EF, 16)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunTracedFrames, kernel, "bench_kernel")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunTracedFrames, cpu, "bench_cpu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunTracedFrames, sprites, "bench_sprites")->Unit(benchmark::kMicrosecond);

@@ -198,7 +198,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
 std::string UsageText() {
     return R"(Usage: vexmor-run [options] CARTRIDGE
 
-Loads CARTRIDGE (a raw image of 2 KB to 32 KB) as the window's File, Load does,
+Loads CARTRIDGE (a raw image of 2 KB to 512 KB) as the window's File, Load does,
 resets the machine and runs frames as Step does after a load, then writes
 what the options ask for. A file shorter than 2 KB loads too: its bytes go to
 1000h on and the rest of 1000h-1FFFh reads 00 (nothing of an earlier image
@@ -232,8 +232,11 @@ Options:
                    pageZero       address space 00h-FFh, 512 hex digits
                    riot           count, interval (1, 8, 64 or 1024),
                                   interruptFlag (the byte at 285h)
-                   cartridge      scheme, bank (the bank shown at 1000h; for E0
-                                  the slice, with all four in slices), size
+                   cartridge      scheme, bank (the bank shown at 1000h), size;
+                                  banks (each segment's bank: E0's four
+                                  slices, the two halves of 3F, 3E, E7 and
+                                  CV), ramPages (the page each RAM window
+                                  shows, null when hidden)
                    probe          captured (true once the probe fired),
                                   objects (0 before any capture; bits 1
                                   playfield, 2 ball, 4 player 0, 8 missile 0,
@@ -275,8 +278,9 @@ Options:
                  Machine menu does until "run" is chosen)
   --bank-scheme NAME
                  how the image shows in the cartridge area: auto (default:
-                 from its size and content), 2K, 4K, F8, F8SC, E0, F6, F6SC,
-                 F4, F4SC or 3F
+                 from its size and content), 2K, 4K, CV, F8, F8SC, E0, FE, UA,
+                 FA, F6, F6SC, E7, F4, F4SC, EF, EFSC, F0, DF, DFSC, BF, BFSC,
+                 3F or 3E
   --trace FILE   write the last frame's instructions to FILE, one a line after
                  a header: line, cycle, pixel (- in the horizontal blank),
                  address, bytes, the instruction, A= X= Y= S= P= as it left

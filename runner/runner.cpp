@@ -42,13 +42,24 @@ QString HexBytes(const uint8_t* bytes, std::size_t count) {
 QJsonObject CartridgeJson() {
     QJsonObject cartridge{
         {"scheme", BankSchemeName(Cartridge.scheme)},
-        {"bank", static_cast<qint64>(Cartridge.bank)},
+        {"bank", static_cast<qint64>(Cartridge.banks[0])},
         {"size", static_cast<qint64>(Cartridge.size)},
     };
-    if (Cartridge.scheme == BankScheme::E0) {
-        QJsonArray slices;
-        for (const uint8_t slice : Cartridge.slices) slices.append(slice);
-        cartridge.insert("slices", slices);
+    // Every segment's bank (E0's slices, 3F's two halves), and the RAM pages each window shows
+    // (null for a window that does not show).
+    const unsigned segments = SegmentCount(Cartridge.scheme);
+    if (segments > 1) {
+        QJsonArray banks;
+        for (unsigned s = 0; s < segments; ++s) banks.append(Cartridge.banks[s]);
+        cartridge.insert("banks", banks);
+    }
+    if (RamPageCount(Cartridge.scheme) > 0) {
+        QJsonArray pages;
+        for (unsigned w = 0; w < RamWindowCount(Cartridge.scheme); ++w) {
+            pages.append(Cartridge.ramShown & (1u << w) ? QJsonValue(Cartridge.ramPages[w])
+                                                        : QJsonValue());
+        }
+        cartridge.insert("ramPages", pages);
     }
     return cartridge;
 }
@@ -231,6 +242,7 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
                              "cannot read cartridge '" + options.cartridge + "': " + load.reason)},
             kExitFileError, err);
     }
+    if (!load.choice.empty()) err << "vexmor-run: " << load.choice << '\n';
 
     // As the first Step after a load: reset, then the controls as the keyboard holds them.
     ResetMachine(AddressSpace);

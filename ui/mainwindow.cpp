@@ -248,14 +248,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Machine1 = MainMenu1->addMenu(QStringLiteral("&Machine"));
     Undocumented1 = Machine1->addMenu(QStringLiteral("&Undocumented opcodes"));
     BankScheme1 = Machine1->addMenu(QStringLiteral("&Bank scheme"));
+    BankScheme1->setToolTipsVisible(true);
     for (QMenu* menu : {Undocumented1, BankScheme1}) {
         auto* group = new QActionGroup(menu);
         connect(menu, &QMenu::triggered, this,
                 menu == Undocumented1 ? &TForm1::Undocumented1Click : &TForm1::BankScheme1Click);
-        const QStringList names = menu == Undocumented1
-                                      ? QStringList{"stop", "run"}
-                                      : QStringList{"auto", "2K",   "4K", "F8",   "F8SC", "E0",
-                                                    "F6",   "F6SC", "F4", "F4SC", "3F"};
+        QStringList names{"stop", "run"};
+        if (menu == BankScheme1) {
+            names.clear();
+            for (unsigned s = 0; s < kBankSchemeCount; ++s)
+                names.append(QString::fromLatin1(BankSchemeName(static_cast<BankScheme>(s))));
+        }
         for (const QString& name : names) {
             QAction* action = group->addAction(name);
             action->setData(name);
@@ -493,6 +496,7 @@ bool TForm1::LoadCartridge(const QString& fileName) {
     Button3->setEnabled(false);
     cartridgeFileName = QFileInfo(fileName).absoluteFilePath();
     setWindowTitle(WindowTitle(cartridgeFileName, Cartridge.scheme));
+    bankChoice_ = QString::fromStdString(load.choice);
     Reload1->setEnabled(true);
     RememberCartridge(cartridgeFileName);
     ClearViews();
@@ -618,7 +622,10 @@ void TForm1::Machine1Click() {
     const QString recognised = Cartridge.size == 0
                                    ? QString()
                                    : QStringLiteral(" (%1)").arg(BankSchemeName(Cartridge.scheme));
-    BankScheme1->actions().first()->setText(QStringLiteral("auto") + recognised);
+    QAction* automatic = BankScheme1->actions().first();
+    automatic->setText(QStringLiteral("auto") + recognised);
+    // Where other schemes take the image's size too, which auto chose and how to force another.
+    automatic->setToolTip(Cartridge.size == 0 ? QString() : bankChoice_);
 }
 
 // Takes effect at once, between two frames.

@@ -195,6 +195,7 @@ class TForm1 : public QMainWindow {
     bool memo1Entered_ = false;
     // The Machine menu's choices, remembered between sessions.
     BankScheme bankScheme_ = BankScheme::Auto;
+    QString bankChoice_;  // the loaded image's CartridgeLoad::choice
     void RestoreMachineChoices();
     void RunLoop(bool paced, const std::function<bool()>& done);
     void RunOneFrame();

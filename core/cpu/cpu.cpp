@@ -203,11 +203,13 @@ struct Jump : Shape<M> {
 // Pushes the address of its own last byte; RTS adds the 1.
 struct JumpToSubroutine : Shape<Mode::Absolute> {
     static void Run(uint8_t* space, unsigned a) {
-        const unsigned target = OperandWord(space, a) & kAddressMask;
+        const unsigned operand = OperandWord(space, a);
         const unsigned last = a + 2;
         Push(space, Byte(last >> 8));
         Push(space, Byte(last));
-        Cpu.PC = static_cast<uint16_t>(target);
+        Cpu.PC = static_cast<uint16_t>(operand & kAddressMask);
+        if (Cartridge.scheme == BankScheme::FE) [[unlikely]]
+            CartridgeSubroutineCall(space, Byte(operand >> 8));
     }
 };
 
@@ -216,6 +218,8 @@ struct ReturnFromSubroutine : Shape<Mode::Implied> {
         const unsigned low = Pull(space);
         const unsigned high = Pull(space);
         Cpu.PC = static_cast<uint16_t>(((high << 8 | low) + 1) & kAddressMask);
+        if (Cartridge.scheme == BankScheme::FE) [[unlikely]]
+            CartridgeSubroutineReturn(space, Byte(high));
     }
 };
 

@@ -11,9 +11,9 @@
 //
 // A bank-switched cartridge watches the bus too: a load or store at one of its hot spots
 // switches the bank that the array's 1000h-1FFFh shows, so the next fetch already comes from
-// the new bank; the SC cartridges' RAM takes the stores to 1000h-107Fh; the 3F cartridge takes
-// the stores to 003Fh. Accesses that bypass the bus (the processor's direct paths) switch
-// nothing.
+// the new bank; a cartridge's RAM takes the stores to its write port; 3F and 3E take the stores
+// to 003Fh and 003Eh, UA the accesses to 0220h and 0240h. Accesses that bypass the bus (the
+// processor's direct paths) switch nothing; FE alone watches the stack of JSR and RTS.
 #pragma once
 
 #include <array>
@@ -74,12 +74,20 @@ inline void StoreDirect(uint8_t* space, unsigned address, uint8_t value) {
 // Loads at or above CartridgeHotSpotStart reach the cartridge before they read the array. For
 // an image without hot spots it is 2000h, which no 13-bit address reaches, so a 2 KB or 4 KB
 // cartridge costs a load one comparison that never holds. Stores to the cartridge area, which
-// the console drops, are handed to the cartridge whatever its scheme.
+// the console drops, are handed to the cartridge whatever its scheme, and so are the rare
+// accesses that the scheme table may claim below it: stores to 003Eh-003Fh (no TIA register)
+// and loads and stores at 0200h-027Fh (the TIA's mirror with A9 set).
 extern unsigned CartridgeHotSpotStart;
 inline constexpr unsigned kNoCartridgeHotSpot = kAddressSpaceSize;
 void CartridgeLoadHotSpot(uint8_t* space, unsigned address);
 void CartridgeStore(uint8_t* space, unsigned address, uint8_t value);
-void CartridgeStoreTo3F(uint8_t* space, uint8_t value);
+void CartridgeZeroPageStore(uint8_t* space, unsigned address, uint8_t value);
+void CartridgeLowAccess(uint8_t* space, unsigned address);
+// FE: a JSR (after its pushes) tells the cartridge the high byte of its target as written, an
+// RTS (after its pulls) the high byte it pulled: the bytes the bus carries right after the
+// return address's low byte, which the cartridge watches for at 01FEh.
+void CartridgeSubroutineCall(uint8_t* space, uint8_t targetHigh);
+void CartridgeSubroutineReturn(uint8_t* space, uint8_t pulledHigh);
 
 // ---- The last register access, for the instruction trace ----
 //
@@ -105,7 +113,7 @@ inline void BusWriteZeroPage(uint8_t* space, unsigned address, uint8_t value) {
     }
     const unsigned reg = a & 0x3F;
     if (reg > kLastTiaWriteRegister) {  // 2Dh-3Fh: no register there
-        if (address == 0x3F) CartridgeStoreTo3F(space, value);
+        if (address >= 0x3E && address <= 0x3F) CartridgeZeroPageStore(space, address, value);
         return;
     }
     LastRegisterWrite = {static_cast<uint16_t>(address & kAddressMask), value};
@@ -132,6 +140,8 @@ inline void BusWrite(uint8_t* space, unsigned address, uint8_t value) {
         RiotWrite[a & 0x1F](space, a & 0x1F, value);
         return;
     }
+    if (a & 0x0200) [[unlikely]]
+        CartridgeLowAccess(space, a);
     BusWriteZeroPage(space, a, value);
 }
 
@@ -147,6 +157,8 @@ inline uint8_t BusRead(uint8_t* space, unsigned address) {
         LastRegisterRead = {static_cast<uint16_t>(a), value};
         return value;
     }
+    if (a & 0x0200) [[unlikely]]
+        CartridgeLowAccess(space, a);
     return BusReadZeroPage(space, a);
 }
 

@@ -1,10 +1,11 @@
 // Cartridge images, their bank schemes, and the machine's reset.
 //
 // The array's 1000h-1FFFh always holds what the cartridge shows there now: a switch copies the
-// chosen bank (or slice) of the image into it. Instruction fetch, the bus and the processor's
-// direct paths therefore read the cartridge exactly as before, and only the bus's hot-spot
-// test knows that banks exist. A switch costs a copy of at most 4 KB; programs switch a few
-// times a frame.
+// chosen bank (or slice) of the image into it, and a RAM window's read port holds a copy of its
+// page, which the slot's RAM keeps. Instruction fetch, the bus and the processor's direct paths
+// therefore read the cartridge exactly as before, and only the bus's hot-spot test knows that
+// banks exist. Each scheme is one row of the table below; a switch costs a copy of at most 4 KB,
+// and programs switch a few times a frame.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -15,7 +16,6 @@
 
 #include "core/cpu/cpu.h"
 #include "core/machine/bus.h"
-#include "core/machine/file_read.h"
 #include "core/machine/machine.h"
 #include "core/riot/riot.h"
 #include "core/tia/tia.h"
@@ -27,115 +27,236 @@ unsigned CartridgeHotSpotStart = kNoCartridgeHotSpot;
 
 namespace {
 
+constexpr std::size_t kKilobyte = 0x400;
 constexpr std::size_t kTwoKilobytes = 0x800;
-constexpr std::size_t kOneKilobyte = 0x400;
 
-// SC cartridges: RAM answers stores at 1000h-107Fh and loads at 1080h-10FFh. The RAM itself is
-// kept in the array at its read port, which a bank switch leaves alone.
-constexpr unsigned kRamWritePort = 0x1000;
-constexpr unsigned kRamReadPort = 0x1080;
-constexpr unsigned kRamSize = 0x80;
+// The whole image of the cartridge in the slot; the array shows the selected parts of it.
+const uint8_t* Image() { return Cartridge.image->data(); }
+
+// How a scheme's hot spots choose what its segments show.
+enum class Switching : uint8_t {
+    None,      // 2K, 4K, CV
+    HotSpots,  // an access to firstHotSpot + n shows bank n
+    Slices,    // E0: firstHotSpot + 8s + n shows slice n in segment s
+    Advance,   // F0: firstHotSpot shows the next bank
+    E7,        // + 0-6: slice in segment 0; + 7: RAM window 0 there; + 8-11: page of window 1
+    Low,       // UA: firstHotSpot shows bank 0, lastHotSpot bank 1 (below the cartridge area)
+    Stack,     // FE: see CartridgeSubroutineStack
+    ZeroPage,  // 3F, 3E: stores to 003Fh (and 003Eh)
+};
+
+// A window of cartridge RAM: stores at `write`, loads at `read`, `size` bytes of one of `pages`
+// pages that start at `base` in the slot's RAM. No window: size 0.
+struct RamWindow {
+    uint16_t write = 0;
+    uint16_t read = 0;
+    uint16_t size = 0;
+    uint8_t pages = 0;
+    uint16_t base = 0;
+};
+
+constexpr unsigned kNoHotSpot = kAddressSpaceSize;
+constexpr int kLast = -1;  // in a start bank: the image's last bank
 
 struct SchemeRule {
     BankScheme scheme;
     const char* name;
-    std::size_t size;       // the image size it takes; 0 for 2K, 4K and 3F (see Fits)
-    unsigned firstHotSpot;  // kAddressSpaceSize when it has none
+    std::size_t minSize;  // the image sizes it takes: multiples of bankSize in this range
+    std::size_t maxSize;
+    uint16_t bankSize;  // the part of the image that one segment shows
+    uint8_t segments;   // 1000h-1FFFh split into this many segments of 4 KB / segments
+    Switching switching;
+    unsigned firstHotSpot;
     unsigned lastHotSpot;
-    bool ram;
+    std::array<RamWindow, 2> ram;
+    uint8_t ramShownAtStart;   // bit w: window w shows from the start
+    std::array<int, 4> start;  // each segment's bank at power-on (kLast: the last one)
 };
 
-constexpr unsigned kNoHotSpot = kNoCartridgeHotSpot;
+constexpr std::size_t k1 = 0x400, k2 = 0x800, k4 = 0x1000, k8 = 0x2000, k12 = 0x3000, k16 = 0x4000,
+                      k32 = 0x8000, k64 = 0x10000, k128 = 0x20000, k256 = 0x40000,
+                      k512 = kLargestCartridge;
+constexpr RamWindow kNoRam{};
+constexpr RamWindow kSuperChip{0x1000, 0x1080, 0x80, 1, 0};
+constexpr std::array<RamWindow, 2> kSc{kSuperChip, kNoRam};
+constexpr std::array<RamWindow, 2> kNone{kNoRam, kNoRam};
+constexpr std::array<RamWindow, 2> kCvRam{RamWindow{0x1400, 0x1000, 0x400, 1, 0}, kNoRam};
+constexpr std::array<RamWindow, 2> kFaRam{RamWindow{0x1000, 0x1100, 0x100, 1, 0}, kNoRam};
+constexpr std::array<RamWindow, 2> kE7Ram{RamWindow{0x1000, 0x1400, 0x400, 1, 0},
+                                          RamWindow{0x1800, 0x1900, 0x100, 4, 0x400}};
+constexpr std::array<RamWindow, 2> k3eRam{RamWindow{0x1400, 0x1000, 0x400, 32, 0}, kNoRam};
+constexpr std::array<int, 4> kLastBank{kLast, 0, 0, 0};
+constexpr std::array<int, 4> kFirstBank{0, 0, 0, 0};
+constexpr std::array<int, 4> kLastHalf{0, kLast, 0, 0};  // 2 KB segments, the upper one fixed
+constexpr std::array<int, 4> kE0Start{0, 1, 2, 7};
 
+// One row a scheme, in the order of BankScheme.
 constexpr SchemeRule kRules[] = {
-    {BankScheme::Auto, "auto", 0, kNoHotSpot, kNoHotSpot, false},
-    {BankScheme::TwoK, "2K", 0, kNoHotSpot, kNoHotSpot, false},
-    {BankScheme::FourK, "4K", 0, kNoHotSpot, kNoHotSpot, false},
-    {BankScheme::F8, "F8", 0x2000, 0x1FF8, 0x1FF9, false},
-    {BankScheme::F8SC, "F8SC", 0x2000, 0x1FF8, 0x1FF9, true},
-    {BankScheme::E0, "E0", 0x2000, 0x1FE0, 0x1FF7, false},
-    {BankScheme::F6, "F6", 0x4000, 0x1FF6, 0x1FF9, false},
-    {BankScheme::F6SC, "F6SC", 0x4000, 0x1FF6, 0x1FF9, true},
-    {BankScheme::F4, "F4", 0x8000, 0x1FF4, 0x1FFB, false},
-    {BankScheme::F4SC, "F4SC", 0x8000, 0x1FF4, 0x1FFB, true},
-    {BankScheme::ThreeF, "3F", 0, kNoHotSpot, kNoHotSpot, false},
+    {BankScheme::Auto, "auto", 0, 0, k4, 1, Switching::None, kNoHotSpot, kNoHotSpot, kNone, 0,
+     kFirstBank},
+    {BankScheme::TwoK, "2K", 1, k2, k4, 1, Switching::None, kNoHotSpot, kNoHotSpot, kNone, 0,
+     kFirstBank},
+    {BankScheme::FourK, "4K", 1, k4, k4, 1, Switching::None, kNoHotSpot, kNoHotSpot, kNone, 0,
+     kFirstBank},
+    {BankScheme::CV, "CV", k2, k2, k2, 2, Switching::None, kNoHotSpot, kNoHotSpot, kCvRam, 1,
+     kFirstBank},
+    {BankScheme::F8, "F8", k8, k8, k4, 1, Switching::HotSpots, 0x1FF8, 0x1FF9, kNone, 0, kLastBank},
+    {BankScheme::F8SC, "F8SC", k8, k8, k4, 1, Switching::HotSpots, 0x1FF8, 0x1FF9, kSc, 1,
+     kLastBank},
+    {BankScheme::E0, "E0", k8, k8, k1, 4, Switching::Slices, 0x1FE0, 0x1FF7, kNone, 0, kE0Start},
+    {BankScheme::FE, "FE", k8, k8, k4, 1, Switching::Stack, kNoHotSpot, kNoHotSpot, kNone, 0,
+     kFirstBank},
+    {BankScheme::UA, "UA", k8, k8, k4, 1, Switching::Low, 0x0220, 0x0240, kNone, 0, kFirstBank},
+    {BankScheme::FA, "FA", k12, k12, k4, 1, Switching::HotSpots, 0x1FF8, 0x1FFA, kFaRam, 1,
+     kLastBank},
+    {BankScheme::F6, "F6", k16, k16, k4, 1, Switching::HotSpots, 0x1FF6, 0x1FF9, kNone, 0,
+     kLastBank},
+    {BankScheme::F6SC, "F6SC", k16, k16, k4, 1, Switching::HotSpots, 0x1FF6, 0x1FF9, kSc, 1,
+     kLastBank},
+    {BankScheme::E7, "E7", k16, k16, k2, 2, Switching::E7, 0x1FE0, 0x1FEB, kE7Ram, 2, kLastHalf},
+    {BankScheme::F4, "F4", k32, k32, k4, 1, Switching::HotSpots, 0x1FF4, 0x1FFB, kNone, 0,
+     kLastBank},
+    {BankScheme::F4SC, "F4SC", k32, k32, k4, 1, Switching::HotSpots, 0x1FF4, 0x1FFB, kSc, 1,
+     kLastBank},
+    {BankScheme::EF, "EF", k64, k64, k4, 1, Switching::HotSpots, 0x1FE0, 0x1FEF, kNone, 0,
+     kLastBank},
+    {BankScheme::EFSC, "EFSC", k64, k64, k4, 1, Switching::HotSpots, 0x1FE0, 0x1FEF, kSc, 1,
+     kLastBank},
+    {BankScheme::F0, "F0", k64, k64, k4, 1, Switching::Advance, 0x1FF0, 0x1FF0, kNone, 0,
+     kLastBank},
+    {BankScheme::DF, "DF", k128, k128, k4, 1, Switching::HotSpots, 0x1FC0, 0x1FDF, kNone, 0,
+     kLastBank},
+    {BankScheme::DFSC, "DFSC", k128, k128, k4, 1, Switching::HotSpots, 0x1FC0, 0x1FDF, kSc, 1,
+     kLastBank},
+    {BankScheme::BF, "BF", k256, k256, k4, 1, Switching::HotSpots, 0x1F80, 0x1FBF, kNone, 0,
+     kLastBank},
+    {BankScheme::BFSC, "BFSC", k256, k256, k4, 1, Switching::HotSpots, 0x1F80, 0x1FBF, kSc, 1,
+     kLastBank},
+    {BankScheme::ThreeF, "3F", k4, k512, k2, 2, Switching::ZeroPage, kNoHotSpot, kNoHotSpot, kNone,
+     0, kLastHalf},
+    {BankScheme::ThreeE, "3E", k4, k512, k2, 2, Switching::ZeroPage, kNoHotSpot, kNoHotSpot, k3eRam,
+     0, kLastHalf},
 };
 
-const SchemeRule& RuleOf(BankScheme scheme) {
+constexpr bool RulesInSchemeOrder() {
+    unsigned index = 0;
     for (const SchemeRule& rule : kRules) {
-        if (rule.scheme == scheme) return rule;
+        if (static_cast<unsigned>(rule.scheme) != index++) return false;
+        for (const RamWindow& w : rule.ram) {
+            if (std::size_t{w.base} + std::size_t{w.pages} * w.size > kLargestCartridgeRam)
+                return false;
+        }
     }
-    return kRules[0];
+    return index == kBankSchemeCount;
 }
+static_assert(RulesInSchemeOrder(), "one row a scheme, in the order of BankScheme");
 
-// The rule of the cartridge in the slot.
+const SchemeRule& RuleOf(BankScheme scheme) { return kRules[static_cast<unsigned>(scheme)]; }
+
 const SchemeRule& Active() { return RuleOf(Cartridge.scheme); }
 
-// The image's bytes from `offset` on; the array shows the selected part of them.
-const uint8_t* Image(std::size_t offset) { return Cartridge.image->data() + offset; }
+unsigned SegmentSize(const SchemeRule& rule) { return kRomSize / rule.segments; }
 
-unsigned BankCount() {
-    const std::size_t bankSize =
-        Cartridge.scheme == BankScheme::ThreeF ? kTwoKilobytes : std::size_t{kRomSize};
-    return static_cast<unsigned>(Cartridge.size / bankSize);
+bool InPort(unsigned address, unsigned port, unsigned size) {
+    return address >= port && address < port + size;
 }
 
-// Shows 4 KB bank `bank` at 1000h; an SC cartridge's RAM stays in front of its first 256 bytes.
-void SelectBank(uint8_t* space, unsigned bank) {
-    Cartridge.bank = bank;
-    const unsigned skip = Active().ram ? 2 * kRamSize : 0;
-    std::memcpy(space + kRomStart + skip, Image(bank * kRomSize + skip), kRomSize - skip);
+// Shows what segment `segment` holds now: its bank of the image, then the RAM windows whose
+// ports lie in it, where they show: the write port reads as zeros, the read port shows the page.
+void Refresh(uint8_t* space, unsigned segment) {
+    const SchemeRule& rule = Active();
+    const unsigned size = SegmentSize(rule);
+    const unsigned at = kRomStart + segment * size;
+    const std::size_t from = std::size_t{Cartridge.banks[segment]} * rule.bankSize;
+    std::memcpy(space + at, Image() + std::min(from, Cartridge.size - rule.bankSize), size);
+    for (unsigned w = 0; w < rule.ram.size(); ++w) {
+        const RamWindow& window = rule.ram[w];
+        if (!(Cartridge.ramShown & (1u << w)) || !InPort(window.read, at, size)) continue;
+        std::memset(space + window.write, 0, window.size);
+        const std::size_t page = window.base + std::size_t{Cartridge.ramPages[w]} * window.size;
+        std::memcpy(space + window.read, Cartridge.ram.data() + page, window.size);
+    }
 }
 
-// E0: slice `slice` into 1 KB segment `segment` (0-2; segment 3 always shows slice 7).
-void SelectSlice(uint8_t* space, unsigned segment, unsigned slice) {
-    Cartridge.slices[segment] = static_cast<uint8_t>(slice);
-    Cartridge.bank = Cartridge.slices[0];
-    std::memcpy(space + kRomStart + segment * kOneKilobyte, Image(slice * kOneKilobyte),
-                kOneKilobyte);
+void ShowBank(uint8_t* space, unsigned segment, unsigned bank) {
+    Cartridge.banks[segment] = static_cast<uint16_t>(bank % BankCount());
+    Refresh(space, segment);
 }
 
-// 3F: 2 KB bank `bank` at 1000h-17FFh.
-void SelectLowerBank(uint8_t* space, unsigned bank) {
-    Cartridge.bank = bank;
-    std::memcpy(space + kRomStart, Image(bank * kTwoKilobytes), kTwoKilobytes);
+// Shows RAM window `w` with page `page` (modulo its pages).
+void ShowRam(uint8_t* space, unsigned w, unsigned page) {
+    const SchemeRule& rule = Active();
+    const RamWindow& window = rule.ram[w];
+    Cartridge.ramPages[w] = static_cast<uint8_t>(page % window.pages);
+    Cartridge.ramShown = static_cast<uint8_t>(Cartridge.ramShown | (1u << w));
+    Refresh(space, (window.read - kRomStart) / SegmentSize(rule));
 }
 
+// A load or store at a hot spot of the cartridge area.
 void SwitchAt(uint8_t* space, unsigned address) {
-    if (address < Active().firstHotSpot || address > Active().lastHotSpot) return;
-    const unsigned offset = address - Active().firstHotSpot;
-    if (Cartridge.scheme == BankScheme::E0) {
-        SelectSlice(space, offset / 8, offset % 8);
-    } else {
-        SelectBank(space, offset);
+    const SchemeRule& rule = Active();
+    if (address < rule.firstHotSpot || address > rule.lastHotSpot) return;
+    const unsigned offset = address - rule.firstHotSpot;
+    switch (rule.switching) {
+        case Switching::HotSpots: ShowBank(space, 0, offset); return;
+        case Switching::Slices: ShowBank(space, offset / 8, offset % 8); return;
+        case Switching::Advance: ShowBank(space, 0, Cartridge.banks[0] + 1u); return;
+        case Switching::E7:
+            if (offset < 7) {
+                Cartridge.ramShown &= static_cast<uint8_t>(~1u);
+                ShowBank(space, 0, offset);
+            } else if (offset == 7) {
+                ShowRam(space, 0, 0);
+            } else {
+                ShowRam(space, 1, offset - 8);
+            }
+            return;
+        default: return;
     }
 }
 
 // ---- Recognising a scheme from the image ----
 
-// How often the image addresses one of `first`-`last` with an absolute load, store, BIT or
-// NOP, however the program writes the address's top three bits.
-constexpr uint8_t kAbsoluteAccesses[] = {0xAD, 0xAE, 0xAC, 0x8D, 0x8E, 0x8C, 0x2C, 0x0C};
+// Loads, stores, BITs and NOPs that name an absolute address: the absolute forms, then the
+// absolute indexed ones (whose base address is what the image shows).
+constexpr uint8_t kAbsoluteAccesses[] = {0xAD, 0xAE, 0xAC, 0x8D, 0x8E, 0x8C, 0x2C,
+                                         0x0C, 0xBD, 0xB9, 0xBE, 0xBC, 0x9D, 0x99,
+                                         0x1C, 0x3C, 0x5C, 0x7C, 0xDC, 0xFC};
+constexpr uint8_t kAbsoluteStores[] = {0x8D, 0x8E, 0x8C, 0x9D, 0x99};
 
-int AbsoluteReferences(const uint8_t* image, std::size_t size, unsigned first, unsigned last) {
-    const auto* const begin = std::begin(kAbsoluteAccesses);
-    const auto* const end = std::end(kAbsoluteAccesses);
+// How often the image addresses one of `first`-`last` with one of `opcodes`, however the
+// program writes the address's top three bits (`mask` kAddressMask), or exactly (0xFFFF).
+template <std::size_t N>
+int References(const uint8_t* image, std::size_t size, const uint8_t (&opcodes)[N], unsigned first,
+               unsigned last, unsigned mask = kAddressMask) {
     int count = 0;
     for (std::size_t i = 0; i + 2 < size; ++i) {
-        if (std::find(begin, end, image[i]) == end) continue;
-        const unsigned address = (image[i + 1] | unsigned{image[i + 2]} << 8) & kAddressMask;
+        if (std::find(std::begin(opcodes), std::end(opcodes), image[i]) == std::end(opcodes))
+            continue;
+        const unsigned address = (image[i + 1] | unsigned{image[i + 2]} << 8) & mask;
         if (address >= first && address <= last) ++count;
     }
     return count;
 }
 
-// A store of A, X or Y to 3Fh in zero-page form.
-bool StoresTo3F(const uint8_t* image, std::size_t size) {
+int Accesses(const uint8_t* image, std::size_t size, unsigned first, unsigned last) {
+    return References(image, size, kAbsoluteAccesses, first, last);
+}
+
+// A store of A, X or Y to `address` in zero-page form.
+bool StoresToZeroPage(const uint8_t* image, std::size_t size, uint8_t address) {
     for (std::size_t i = 0; i + 1 < size; ++i) {
-        if ((image[i] == 0x85 || image[i] == 0x86 || image[i] == 0x84) && image[i + 1] == 0x3F)
+        if ((image[i] == 0x85 || image[i] == 0x86 || image[i] == 0x84) && image[i + 1] == address)
             return true;
     }
     return false;
+}
+
+// JSRs to D000h-DFFFh and to F000h-FFFFh: code that runs in both of FE's banks.
+bool CallsBothFeBanks(const uint8_t* image, std::size_t size) {
+    constexpr uint8_t kJsr[] = {0x20};
+    return References(image, size, kJsr, 0xD000, 0xDFFF, 0xFFFF) > 0 &&
+           References(image, size, kJsr, 0xF000, 0xFFFF, 0xFFFF) > 0;
 }
 
 // SC images leave the first 256 bytes of every bank, where the RAM hides the ROM, filled with
@@ -143,83 +264,126 @@ bool StoresTo3F(const uint8_t* image, std::size_t size) {
 bool HasRamArea(const uint8_t* image, std::size_t size) {
     for (std::size_t bank = 0; bank < size; bank += kRomSize) {
         const uint8_t* start = image + bank;
-        if (!std::all_of(start, start + 2 * kRamSize, [&](uint8_t b) { return b == *start; }))
+        if (!std::all_of(start, start + 2 * 0x80, [&](uint8_t b) { return b == *start; }))
             return false;
     }
     return true;
 }
 
+bool Takes(const SchemeRule& rule, std::size_t size) {
+    if (rule.scheme == BankScheme::TwoK || rule.scheme == BankScheme::FourK)
+        return size >= rule.minSize && size <= rule.maxSize;
+    return size >= rule.minSize && size <= rule.maxSize && size % rule.bankSize == 0;
+}
+
 BankScheme Recognise(const uint8_t* image, std::size_t size) {
+    if (size == kTwoKilobytes && References(image, size, kAbsoluteStores, 0x1400, 0x17FF) > 0)
+        return BankScheme::CV;
     if (size <= kTwoKilobytes) return BankScheme::TwoK;
     if (size <= kRomSize) return BankScheme::FourK;
-    if (StoresTo3F(image, size)) return BankScheme::ThreeF;
+    if (StoresToZeroPage(image, size, 0x3E)) return BankScheme::ThreeE;
+    if (StoresToZeroPage(image, size, 0x3F)) return BankScheme::ThreeF;
     const bool ram = HasRamArea(image, size);
-    if (size == 0x2000) {
-        if (AbsoluteReferences(image, size, 0x1FE0, 0x1FF7) > 0 &&
-            AbsoluteReferences(image, size, 0x1FF8, 0x1FF9) == 0)
-            return BankScheme::E0;
-        return ram ? BankScheme::F8SC : BankScheme::F8;
+    switch (size) {
+        case k8:
+            // UA's and FE's marks are the rarer: a stray byte pair of code or data passes for
+            // an E0 hot spot sooner than for both of theirs.
+            if (Accesses(image, size, 0x1FF8, 0x1FF9) == 0) {
+                if (References(image, size, kAbsoluteAccesses, 0x0220, 0x0220, 0xFFFF) > 0 &&
+                    References(image, size, kAbsoluteAccesses, 0x0240, 0x0240, 0xFFFF) > 0)
+                    return BankScheme::UA;
+                if (CallsBothFeBanks(image, size)) return BankScheme::FE;
+                if (Accesses(image, size, 0x1FE0, 0x1FF7) > 0) return BankScheme::E0;
+            }
+            return ram ? BankScheme::F8SC : BankScheme::F8;
+        case k12: return BankScheme::FA;
+        case k16:
+            if (Accesses(image, size, 0x1FE0, 0x1FE7) > 0 &&
+                Accesses(image, size, 0x1FF6, 0x1FF9) == 0)
+                return BankScheme::E7;
+            return ram ? BankScheme::F6SC : BankScheme::F6;
+        case k32: return ram ? BankScheme::F4SC : BankScheme::F4;
+        case k64:
+            if (Accesses(image, size, 0x1FF0, 0x1FF0) > 0 &&
+                Accesses(image, size, 0x1FE0, 0x1FEF) == 0)
+                return BankScheme::F0;
+            return ram ? BankScheme::EFSC : BankScheme::EF;
+        case k128: return ram ? BankScheme::DFSC : BankScheme::DF;
+        case k256: return ram ? BankScheme::BFSC : BankScheme::BF;
+        default: return BankScheme::ThreeF;  // the only scheme left that takes this size
     }
-    if (size == 0x4000) return ram ? BankScheme::F6SC : BankScheme::F6;
-    return ram ? BankScheme::F4SC : BankScheme::F4;
 }
 
 constexpr const char* kUnknownSize =
-    " bytes is not a cartridge size this analyzer knows (2K, 4K, 8K, 16K, 32K)";
+    " bytes is not a cartridge size this analyzer knows (2K, 4K, 8K, 12K, 16K, 32K, 64K, 128K, "
+    "256K; 3F and 3E: 4K to 512K in 2K steps)";
 
 bool KnownSize(std::size_t size) {
-    return size <= kRomSize || size == 0x2000 || size == 0x4000 || size == 0x8000;
+    for (const SchemeRule& rule : kRules) {
+        if (rule.scheme != BankScheme::Auto && Takes(rule, size)) return true;
+    }
+    return false;
 }
 
-// Whether `scheme` can map an image of `size` bytes, and if not, which sizes it takes.
-const char* SizesFor(BankScheme scheme, std::size_t size) {
-    switch (scheme) {
-        case BankScheme::TwoK: return size <= kTwoKilobytes ? nullptr : "up to 2K";
-        case BankScheme::FourK: return size <= kRomSize ? nullptr : "up to 4K";
-        case BankScheme::ThreeF:
-            return size % kTwoKilobytes == 0 && size >= 2 * kTwoKilobytes &&
-                           size <= kLargestCartridge
-                       ? nullptr
-                       : "4K to 32K in 2K steps";
-        default: break;
+std::string SizeText(std::size_t size) {
+    return size % kKilobyte == 0 ? std::to_string(size / kKilobyte) + "K"
+                                 : std::to_string(size) + " bytes";
+}
+
+// The sizes that `scheme` takes, as the refusal of a forced scheme names them.
+std::string SizesOf(const SchemeRule& rule) {
+    if (rule.scheme == BankScheme::TwoK || rule.scheme == BankScheme::FourK)
+        return "up to " + SizeText(rule.maxSize);
+    if (rule.minSize == rule.maxSize) return SizeText(rule.minSize);
+    return SizeText(rule.minSize) + " to " + SizeText(rule.maxSize) + " in " +
+           SizeText(rule.bankSize) + " steps";
+}
+
+// Auto chose `chosen` for an image of `size` bytes: when another bank scheme takes that size
+// too, says so and how to force one.
+std::string ChoiceText(BankScheme chosen, std::size_t size) {
+    if (chosen == BankScheme::TwoK || chosen == BankScheme::FourK) return {};
+    std::string others;
+    for (const SchemeRule& rule : kRules) {
+        if (rule.scheme == chosen || rule.scheme == BankScheme::Auto ||
+            rule.scheme == BankScheme::TwoK || rule.scheme == BankScheme::FourK ||
+            !Takes(rule, size))
+            continue;
+        others += others.empty() ? "" : ", ";
+        others += rule.name;
     }
-    const std::size_t wanted = RuleOf(scheme).size;
-    if (size == wanted) return nullptr;
-    return wanted == 0x2000 ? "8K" : wanted == 0x4000 ? "16K" : "32K";
+    if (others.empty()) return {};
+    return std::to_string(size) + " bytes: bank scheme " + BankSchemeName(chosen) + " chosen (" +
+           others + " take this size too; force one with --bank-scheme or Machine, Bank scheme)";
 }
 
 uint16_t ReadWord(const uint8_t* space, unsigned index) {
     return static_cast<uint16_t>(space[index] | (space[index + 1] << 8));
 }
 
-// Places a validated image of a bank-switched scheme and selects its start bank.
-void PlaceBanked(uint8_t* space, const uint8_t* image, std::size_t size, BankScheme scheme) {
-    Cartridge = CartridgeSlot{
-        scheme, size, 0, {}, std::make_shared<const std::vector<uint8_t>>(image, image + size)};
-    CartridgeHotSpotStart = Active().firstHotSpot;
-    if (scheme == BankScheme::E0) {
-        for (unsigned segment = 0; segment < 3; ++segment) SelectSlice(space, segment, segment);
-        Cartridge.slices[3] = 7;
-        std::memcpy(space + kRomStart + 3 * kOneKilobyte, Image(7 * kOneKilobyte), kOneKilobyte);
-    } else if (scheme == BankScheme::ThreeF) {
-        const unsigned banks = BankCount();
-        std::memcpy(space + kRomStart + kTwoKilobytes, Image((banks - 1) * kTwoKilobytes),
-                    kTwoKilobytes);
-        SelectLowerBank(space, 0);
-    } else {
-        if (Active().ram) std::memset(space + kRomStart, 0, 2 * kRamSize);
-        SelectBank(space, BankCount() - 1);
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Places a validated image of a bank-switched scheme and shows its start banks.
+void PlaceBanked(uint8_t* space, BankScheme scheme) {
+    const SchemeRule& rule = RuleOf(scheme);
+    Cartridge.ramShown = rule.ramShownAtStart;
+    CartridgeHotSpotStart = rule.switching == Switching::Low ? kNoHotSpot : rule.firstHotSpot;
+    const auto banks = static_cast<int>(BankCount());
+    for (unsigned segment = 0; segment < rule.segments; ++segment) {
+        const int start = rule.start[segment];
+        Cartridge.banks[segment] = static_cast<uint16_t>(start >= 0 ? start : banks + start);
+        Refresh(space, segment);
     }
 }
 
 // 2 KB and 4 KB images, and shorter files, go into the array as they are.
-void PlaceSmall(uint8_t* space, const uint8_t* image, std::size_t size, BankScheme scheme) {
-    std::memcpy(space + kRomStart, image, size);
+void PlaceSmall(uint8_t* space, std::size_t size) {
+    std::memcpy(space + kRomStart, Image(), size);
     // A 2 KB cartridge answers on both halves of the cartridge area (A11 is not wired), so
     // code written for F800h-FFFFh and its vectors at FFFCh-FFFFh find their bytes.
-    if (size == kTwoKilobytes) std::memcpy(space + kRomStart + kTwoKilobytes, image, size);
-    Cartridge = CartridgeSlot{
-        scheme, size, 0, {}, std::make_shared<const std::vector<uint8_t>>(image, image + size)};
+    if (size == kTwoKilobytes) std::memcpy(space + kRomStart + kTwoKilobytes, Image(), size);
     CartridgeHotSpotStart = kNoHotSpot;
 }
 
@@ -242,70 +406,148 @@ bool BankSchemeFromName(std::string_view name, BankScheme& scheme) {
     return false;
 }
 
+const uint8_t* CartridgeImage() { return Cartridge.image ? Image() : nullptr; }
+
+unsigned SegmentCount(BankScheme scheme) { return RuleOf(scheme).segments; }
+
+unsigned BankCount() {
+    const SchemeRule& rule = Active();
+    return std::max(1u, static_cast<unsigned>(Cartridge.size / rule.bankSize));
+}
+
+unsigned RamPageCount(BankScheme scheme) {
+    unsigned pages = 0;
+    for (const RamWindow& w : RuleOf(scheme).ram) pages += w.pages;
+    return pages;
+}
+
+unsigned RamWindowCount(BankScheme scheme) {
+    const auto& windows = RuleOf(scheme).ram;
+    return static_cast<unsigned>(
+        std::count_if(windows.begin(), windows.end(), [](const RamWindow& w) { return w.size; }));
+}
+
 void CartridgeLoadHotSpot(uint8_t* space, unsigned address) { SwitchAt(space, address); }
 
 void CartridgeStore(uint8_t* space, unsigned address, uint8_t value) {
-    if (Active().ram && address < kRamWritePort + kRamSize) {
-        space[address - kRamWritePort + kRamReadPort] = value;
+    const SchemeRule& rule = Active();
+    for (unsigned w = 0; w < rule.ram.size(); ++w) {
+        const RamWindow& window = rule.ram[w];
+        if (!(Cartridge.ramShown & (1u << w)) || !InPort(address, window.write, window.size))
+            continue;
+        const unsigned offset = address - window.write;
+        Cartridge.ram[window.base + std::size_t{Cartridge.ramPages[w]} * window.size + offset] =
+            value;
+        space[window.read + offset] = value;
         return;
     }
     SwitchAt(space, address);
 }
 
-void CartridgeStoreTo3F(uint8_t* space, uint8_t value) {
-    if (Cartridge.scheme != BankScheme::ThreeF) return;
-    SelectLowerBank(space, value % BankCount());
+void CartridgeZeroPageStore(uint8_t* space, unsigned address, uint8_t value) {
+    const SchemeRule& rule = Active();
+    if (rule.switching != Switching::ZeroPage) return;
+    if (address == 0x3F) {
+        Cartridge.ramShown = 0;
+        ShowBank(space, 0, value);
+    } else if (rule.ram[0].pages > 0) {
+        ShowRam(space, 0, value);
+    }
+}
+
+void CartridgeLowAccess(uint8_t* space, unsigned address) {
+    const SchemeRule& rule = Active();
+    if (rule.switching != Switching::Low) return;
+    if (address == rule.firstHotSpot) ShowBank(space, 0, 0);
+    if (address == rule.lastHotSpot) ShowBank(space, 0, 1);
+}
+
+// The stack is page one, which the array keeps in page zero: the low byte's access is at 01FEh
+// when it lands at FEh. D5 of the byte that follows chooses: set (F000h) bank 0, clear (D000h)
+// bank 1.
+constexpr uint8_t kWatchedStackByte = 0xFE;
+
+void ShowFeBankOf(uint8_t* space, uint8_t high) { ShowBank(space, 0, (high & 0x20) ? 0 : 1); }
+
+void CartridgeSubroutineCall(uint8_t* space, uint8_t targetHigh) {
+    // The 6507 pushes all 16 bits of the return address, where this machine's PC keeps 13: the
+    // bank the call came from gives the top three, as its code runs at F000h or D000h.
+    const unsigned highAt = static_cast<uint8_t>(Cpu.S + 2);
+    const uint8_t top = Cartridge.banks[0] == 0 ? 0xE0 : 0xC0;
+    StoreDirect(space, highAt, static_cast<uint8_t>((space[highAt] & 0x1F) | top));
+    if (static_cast<uint8_t>(Cpu.S + 1) == kWatchedStackByte) ShowFeBankOf(space, targetHigh);
+}
+
+void CartridgeSubroutineReturn(uint8_t* space, uint8_t pulledHigh) {
+    if (static_cast<uint8_t>(Cpu.S - 1) == kWatchedStackByte) ShowFeBankOf(space, pulledHigh);
 }
 
 int ShownBank(unsigned address) {
     const unsigned a = address & kAddressMask;
-    if (a < kRomStart) return kNoBank;
-    switch (Cartridge.scheme) {
-        case BankScheme::Auto:
-        case BankScheme::TwoK:
-        case BankScheme::FourK: return kNoBank;
-        case BankScheme::E0: return Cartridge.slices[(a - kRomStart) / kOneKilobyte];
-        case BankScheme::ThreeF:
-            return a < kRomStart + kTwoKilobytes ? static_cast<int>(Cartridge.bank)
-                                                 : static_cast<int>(BankCount()) - 1;
-        default: return static_cast<int>(Cartridge.bank);
+    if (a < kRomStart || Cartridge.scheme == BankScheme::Auto ||
+        Cartridge.scheme == BankScheme::TwoK || Cartridge.scheme == BankScheme::FourK)
+        return kNoBank;
+    const SchemeRule& rule = Active();
+    for (unsigned w = 0; w < rule.ram.size(); ++w) {
+        const RamWindow& window = rule.ram[w];
+        if ((Cartridge.ramShown & (1u << w)) &&
+            (InPort(a, window.write, window.size) || InPort(a, window.read, window.size)))
+            return kRamBank + Cartridge.ramPages[w];
     }
+    return Cartridge.banks[(a - kRomStart) / SegmentSize(rule)];
 }
 
 CartridgeLoad LoadCartridgeImage(const std::string& path, BankScheme scheme) {
-    // Read whole first, so that a file that yields nothing leaves the ROM untouched.
-    std::string image;
-    const FileRead file = ReadBoundedFile(path, kLargestCartridge, image);
-    if (file.tooLarge) {
-        // Too large for any scheme: say how large.
-        return {false, 0, std::to_string(file.size) + kUnknownSize};
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return {false, 0, std::strerror(errno), {}};
+    // Read into a buffer first so that a file that yields nothing leaves the ROM untouched; one
+    // byte more than the largest image tells a file that is too large.
+    std::vector<uint8_t> image(kLargestCartridge + 1);
+    const std::size_t n = std::fread(image.data(), 1, image.size(), file.get());
+    if (n == 0 && std::ferror(file.get())) return {false, 0, std::strerror(errno), {}};
+    if (n > kLargestCartridge) {
+        // Too large for any scheme: say how large, where the file can tell.
+        std::fseek(file.get(), 0, SEEK_END);
+        const long size = std::ftell(file.get());
+        const std::string length = size > static_cast<long>(kLargestCartridge)
+                                       ? std::to_string(size)
+                                       : "more than " + std::to_string(kLargestCartridge);
+        return {false, 0, length + kUnknownSize, {}};
     }
-    if (!file.read) return {false, 0, file.reason};
-    return LoadCartridgeImage(reinterpret_cast<const uint8_t*>(image.data()), image.size(), scheme);
+    return LoadCartridgeImage(image.data(), n, scheme);
 }
 
 CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size, BankScheme scheme) {
-    if (size == 0) return {false, 0, "the file is empty"};
+    if (size == 0) return {false, 0, "the file is empty", {}};
+    std::string choice;
     if (scheme == BankScheme::Auto) {
-        if (!KnownSize(size)) return {false, 0, std::to_string(size) + kUnknownSize};
+        if (!KnownSize(size)) return {false, 0, std::to_string(size) + kUnknownSize, {}};
         scheme = Recognise(image, size);
-    } else if (const char* sizes = SizesFor(scheme, size)) {
-        return {false, 0,
-                std::to_string(size) + " bytes do not fit the " + BankSchemeName(scheme) +
-                    " scheme (" + sizes + ")"};
+        choice = ChoiceText(scheme, size);
+    } else if (const SchemeRule& rule = RuleOf(scheme); !Takes(rule, size)) {
+        return {false,
+                0,
+                std::to_string(size) + " bytes do not fit the " + rule.name + " scheme (" +
+                    SizesOf(rule) + ")",
+                {}};
     }
     // A console takes a cartridge only with its power off: whatever ran before leaves nothing
     // behind, neither in the chips nor in the ROM area that a shorter image does not fill.
     // Powering on is the whole machine's, so the image goes into the machine's own memory.
+    // The copy comes first: `image` may be the image of the cartridge that the power-on empties.
+    auto copy = std::make_shared<const std::vector<uint8_t>>(image, image + size);
     PowerOnState();
     uint8_t* space = AddressSpace;
+    Cartridge.image = std::move(copy);
+    Cartridge.scheme = scheme;
+    Cartridge.size = size;
     if (scheme == BankScheme::TwoK || scheme == BankScheme::FourK) {
-        PlaceSmall(space, image, size, scheme);
+        PlaceSmall(space, size);
     } else {
-        PlaceBanked(space, image, size, scheme);
+        PlaceBanked(space, scheme);
     }
     Cpu.PC = ReadWord(space, kResetVector) & kAddressMask;
-    return {true, size, {}};
+    return {true, size, {}, choice};
 }
 
 // Each chip resets its own state: the RIOT its images at 282h-285h (the reset's one 32-bit

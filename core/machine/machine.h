@@ -109,55 +109,118 @@ void PowerOnState();
 // ---- Cartridge image, its banks, and reset ----
 
 // How a cartridge maps its image into 1000h-1FFFh. 2K and 4K show the image itself; the others
-// switch banks of it in when the program touches their hot spots (see bus.h):
+// split the area into segments that each show one bank of the image, switched when the program
+// touches the scheme's hot spots (see bus.h); some add RAM with a write port and a read port:
+//   CV           2 KB at 1800h-1FFFh; 1 KB of RAM, loads at 1000h-13FFh, stores at 1400h-17FFh
 //   F8, F6, F4   8, 16, 32 KB in 4 KB banks, selected by an access to 1FF8h-1FF9h,
 //                1FF6h-1FF9h or 1FF4h-1FFBh (bank 0 at the first hot spot)
-//   F8SC ...     the same with 128 bytes of RAM: stores at 1000h-107Fh, loads at 1080h-10FFh
+//   EF, DF, BF   64, 128, 256 KB in 4 KB banks, hot spots 1FE0h-1FEFh, 1FC0h-1FDFh, 1F80h-1FBFh
+//   ...SC        the same with 128 bytes of RAM: stores at 1000h-107Fh, loads at 1080h-10FFh
+//   FA           12 KB in 4 KB banks at 1FF8h-1FFAh; 256 bytes of RAM, stores at 1000h-10FFh,
+//                loads at 1100h-11FFh
+//   F0           64 KB in 4 KB banks; an access to 1FF0h shows the next bank (15 wraps to 0)
+//   UA           8 KB in 4 KB banks; an access to 0220h shows bank 0, one to 0240h bank 1
+//   FE           8 KB in 4 KB banks; a JSR or RTS whose stack access reaches 01FEh shows bank
+//                0 when D5 of the new address's high byte is set (F000h), else bank 1 (D000h)
 //   E0           8 KB in eight 1 KB slices; 1000h, 1400h and 1800h each show the slice that
 //                an access to 1FE0h-1FE7h, 1FE8h-1FEFh or 1FF0h-1FF7h chose, 1C00h slice 7
+//   E7           16 KB in eight 2 KB slices; 1FE0h-1FE6h show slice 0-6 at 1000h-17FFh, 1FE7h
+//                1 KB of RAM there instead (stores at 1000h, loads at 1400h); 1800h-19FFh
+//                shows one of four 256-byte RAM pages chosen at 1FE8h-1FEBh (stores at
+//                1800h, loads at 1900h); 1A00h-1FFFh the end of slice 7
 //   3F           2 KB banks; a store to 003Fh selects the bank at 1000h-17FFh (the value
 //                modulo the bank count), 1800h-1FFFh shows the last bank
+//   3E           3F, and a store to 003Eh shows 1 KB RAM page (value modulo 32) at
+//                1000h-17FFh instead: loads at 1000h-13FFh, stores at 1400h-17FFh
 // Auto chooses from the image's size and content.
-enum class BankScheme : uint8_t { Auto, TwoK, FourK, F8, F8SC, E0, F6, F6SC, F4, F4SC, ThreeF };
+enum class BankScheme : uint8_t {
+    Auto,
+    TwoK,
+    FourK,
+    CV,
+    F8,
+    F8SC,
+    E0,
+    FE,
+    UA,
+    FA,
+    F6,
+    F6SC,
+    E7,
+    F4,
+    F4SC,
+    EF,
+    EFSC,
+    F0,
+    DF,
+    DFSC,
+    BF,
+    BFSC,
+    ThreeF,
+    ThreeE,
+};
+// Auto and every scheme, in the order above (the window's Machine, Bank scheme lists them so).
+inline constexpr unsigned kBankSchemeCount = static_cast<unsigned>(BankScheme::ThreeE) + 1;
 
-// "auto", "2K", "4K", "F8", "F8SC", "E0", "F6", "F6SC", "F4", "F4SC", "3F".
+// "auto", "2K", "4K", "CV", "F8", "F8SC", "E0", "FE", "UA", "FA", "F6", "F6SC", "E7", "F4",
+// "F4SC", "EF", "EFSC", "F0", "DF", "DFSC", "BF", "BFSC", "3F", "3E".
 const char* BankSchemeName(BankScheme scheme);
 // The scheme of a name as BankSchemeName spells it (case-insensitive); false if none.
 bool BankSchemeFromName(std::string_view name, BankScheme& scheme);
 
-inline constexpr std::size_t kLargestCartridge = 0x8000;  // 32 KB
+inline constexpr std::size_t kLargestCartridge = 0x80000;    // 512 KB: 256 banks of 3F
+inline constexpr std::size_t kLargestCartridgeRam = 0x8000;  // 32 KB: the RAM of 3E
 
-// The cartridge in the slot: its scheme, the image's size and the bank it shows at 1000h (for
-// E0 the slice at 1000h; slices holds all four), and the whole image, from which a bank switch
-// copies. Nothing loaded: FourK, size 0, bank 0, no image. The image never changes once loaded,
-// so a machine snapshot shares it rather than copying it.
+// The cartridge in the slot: its scheme, the image's size, the bank each segment of 1000h-1FFFh
+// shows (one 4 KB segment for the 4 KB-bank schemes, four 1 KB ones for E0, two 2 KB ones for
+// 3F, 3E, E7 and CV), the page each RAM window shows and which windows show, the RAM, and the
+// whole image, from which a bank switch copies. Nothing loaded: FourK, size 0, no image. The
+// image never changes once loaded, so a machine snapshot shares it rather than copying it.
 struct CartridgeSlot {
     bool operator==(const CartridgeSlot&) const = default;
     BankScheme scheme = BankScheme::FourK;
     std::size_t size = 0;
-    unsigned bank = 0;
-    std::array<uint8_t, 4> slices{};
+    std::array<uint16_t, 4> banks{};
+    std::array<uint8_t, 2> ramPages{};
+    uint8_t ramShown = 0;  // bit w set: RAM window w shows its page
+    std::array<uint8_t, kLargestCartridgeRam> ram{};
     std::shared_ptr<const std::vector<uint8_t>> image;
 };
 extern CartridgeSlot Cartridge;
-// What identifies the part of the image that the cartridge shows at `address` now: the 4 KB bank
-// (F8, F6, F4 and their SC forms), the 1 KB slice in the address's segment (E0) or the 2 KB bank
-// in the address's half (3F). kNoBank below 1000h and for 2K and 4K images, which have no banks.
+// The image of the cartridge in the slot, as loaded (size bytes).
+const uint8_t* CartridgeImage();
+// How many segments the scheme splits 1000h-1FFFh into (1, 2 or 4), and how many banks of its
+// image a segment can show.
+unsigned SegmentCount(BankScheme scheme);
+unsigned BankCount();
+// How many RAM windows the scheme has (0 to 2, each with a write and a read port; see
+// ramPages and ramShown), and how many pages its RAM holds in all (0: no RAM).
+unsigned RamWindowCount(BankScheme scheme);
+unsigned RamPageCount(BankScheme scheme);
+// What identifies the part of the image that the cartridge shows at `address` now: the bank in
+// the address's segment (the 4 KB bank, E0's 1 KB slice, 3F's 2 KB bank, E7's 2 KB slice), or
+// kRamBank plus the page for an address in a RAM window's ports. kNoBank below 1000h and for 2K
+// and 4K images, which have no banks.
 inline constexpr int kNoBank = -1;
+inline constexpr int kRamBank = 0x1000;
 int ShownBank(unsigned address);
 
 struct CartridgeLoad {
     bool loaded = false;  // false: nothing was read and nothing changed
     std::size_t bytesRead = 0;
     std::string reason;  // why nothing was loaded, fit for a message
+    // Loaded by auto as one bank scheme of several that take its size: which it chose, the
+    // others and how to force one, fit for a message. Empty otherwise.
+    std::string choice;
 };
 
 // Reads a raw ROM image and places it. A good image first brings the whole machine to its
 // program-start state (PowerOnState), so nothing of the cartridge before survives. 2 KB and
 // 4 KB images (and shorter files) go into 1000h-1FFFh as they are, a 2048-byte image twice
 // (1000h and 1800h), as the console's address decoding shows it; larger images by their bank
-// scheme, starting in the scheme's start bank (the last 4 KB bank for F8, F6 and F4; slices
-// 0, 1, 2 and 7 for E0; bank 0 below the last for 3F). PC then points at the reset vector. A
+// scheme, starting in the scheme's start banks (the last 4 KB bank for F8, F6, F4, EF, DF,
+// BF, FA and F0; bank 0 for UA and FE; slices 0, 1, 2 and 7 for E0; slice 0 and RAM page 0 for
+// E7; bank 0 below the last for 3F and 3E). PC then points at the reset vector. A
 // file that cannot be opened, is empty, has a size no scheme takes or does not fit the forced
 // scheme changes nothing and says why.
 CartridgeLoad LoadCartridgeImage(const std::string& path, BankScheme scheme = BankScheme::Auto);

@@ -11,6 +11,7 @@
 
 #include "analysis/trace.h"
 #include "tests/perf/machine_snapshot.h"
+#include "core/machine/bus.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
@@ -28,7 +29,7 @@ class SnapshotTest : public test::MachineTest {
         for (int k = 0; k < 3; ++k) RunFrame(AddressSpace, frame_.rows.data());
     }
     test::FrameBuffer frame_;
-    // A snapshot is 10 KB: kept off the stack.
+    // A snapshot is over 40 KB: kept off the stack.
     std::unique_ptr<MachineSnapshot> start_ = std::make_unique<MachineSnapshot>();
     std::unique_ptr<MachineSnapshot> end_ = std::make_unique<MachineSnapshot>();
     std::unique_ptr<MachineSnapshot> again_ = std::make_unique<MachineSnapshot>();
@@ -104,6 +105,32 @@ TEST(SnapshotCartridgeTest, RestoredAfterAnotherCartridgeRunsTheFirstOnesFrames)
         }
         EXPECT_TRUE(SameMachine(end, test::MachineSnapshot::Take(frame)));
     }
+// The cartridge's banks and RAM are part of the machine: a frame of the E7 cartridge, which
+// switches slices and writes its RAM pages, runs again the same from a snapshot, and a snapshot
+// puts back RAM that was written and banks that were switched after it.
+TEST_F(SnapshotTest, CartridgeBanksAndRamComeBackWithTheSnapshot) {
+    PowerOnState();
+    test::LoadAndReset("bank_e7");
+    for (int k = 0; k < 2; ++k) RunFrame(AddressSpace, frame_.rows.data());
+    TakeSnapshot(*start_);
+    ASSERT_EQ(RunFrame(AddressSpace, frame_.rows.data()), StatusVsync);
+    TakeSnapshot(*end_);
+    const std::vector<uint8_t> picture = frame_.pixels;
+
+    RestoreSnapshot(*start_);
+    Cartridge.ram[0x410] = 0x99;  // RAM page 0 of the 256-byte window, as no program wrote it
+    BusRead(AddressSpace, 0x1FE7);
+    BusWrite(AddressSpace, 0x1003, 0x77);
+    ASSERT_EQ(Cartridge.ram[3], 0x77);
+    RestoreSnapshot(*start_);
+    TakeSnapshot(*again_);
+    EXPECT_TRUE(SameMachine(*start_, *again_));
+    EXPECT_EQ(Cartridge.ram[0x410], 0x40);
+    EXPECT_EQ(Cartridge.ram[3], 0);
+    ASSERT_EQ(RunFrame(AddressSpace, frame_.rows.data()), StatusVsync);
+    TakeSnapshot(*again_);
+    EXPECT_TRUE(SameMachine(*end_, *again_));
+    EXPECT_EQ(frame_.pixels, picture);
 }
 
 // Paused after any instruction (in the horizontal blank, at its end, in the visible part) and

@@ -244,6 +244,22 @@ TEST_F(BankTraceTest, A3FTraceShowsTheTwoKilobyteBankAtThePc) {
     EXPECT_EQ(calls, 4);
 }
 
+// E7 runs from slice 7 at 1A00h and calls each slice it shows at 1000h: the JSR comes from
+// slice 7, the routine from the slice that the load or store before it chose.
+TEST_F(BankTraceTest, AnE7TraceShowsTheSliceAtThePc) {
+    const std::vector<TracedInstruction>& run = TraceAFrame("bank_e7");
+    std::vector<int> called;
+    for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+        const TracedInstruction& entry = run[k];
+        SCOPED_TRACE(FormatTracedInstruction(entry));
+        if ((entry.pc & kAddressMask) >= 0x1A00) {
+            EXPECT_EQ(entry.bank, 7);
+        }
+        if (entry.bytes[0] == 0x20) called.push_back(run[k + 1].bank);
+    }
+    EXPECT_EQ(called, (std::vector<int>{0, 3, 6, 1}));
+}
+
 TEST(TraceText, OneLinePerInstructionWithItsAccess) {
     TracedInstruction store;
     store.line = 197;
@@ -299,6 +315,11 @@ TEST(TraceText, OneLinePerInstructionWithItsAccess) {
               "0085<-01");
     banked.bank = 12;
     EXPECT_EQ(FormatTracedInstruction(banked).rfind("  40     7     - 12:F123 E6 85 ", 0), 0u);
+    // From bank 255 of a 512 KB 3F image, and from cartridge RAM page 3.
+    banked.bank = 255;
+    EXPECT_EQ(TracedAddressText(banked), "255:F123");
+    banked.bank = kRamBank + 3;
+    EXPECT_EQ(TracedAddressText(banked), "R3:F123");
     EXPECT_EQ(TraceHeader(true).rfind("line cycle pixel addr   bytes    instruction", 0), 0u);
 }
 

@@ -6,6 +6,7 @@
     processor 6502
     include "vcs.inc"
     include "cart.inc"
+    include "stripes.inc"
 
 Visits          = $80
 Seen            = $88
@@ -14,19 +15,7 @@ Seen            = $88
     SEG bank{1}
     ORG {1} * $800
     RORG $F000
-    lda #{2}
-    sta COLUBK
-    inc Visits + {1}
-    lda .marker
-    sta Seen + {1}
-    ldx #16
-.line
-    sta WSYNC
-    dex
-    bne .line
-    rts
-.marker
-    .byte {1} + $10
+    PAINT_ROUTINE {2}, {1}
     ENDM
 
     PAINT_BANK 0, $1E
@@ -45,24 +34,12 @@ Seen            = $88
 Reset:
     CLEAN_START
 Frame:
-    VERTICAL_SYNC
-.vblank
-    lda INTIM
-    bne .vblank
-    sta WSYNC
-    sta VBLANK
+    PICTURE_START
     SHOW 0
     SHOW 1
     SHOW 2
     SHOW 5
-    lda #2
-    sta VBLANK
-    ldx #30
-.overscan
-    sta WSYNC
-    dex
-    bne .overscan
-    jmp Frame
+    PICTURE_END Frame
 
     ORG $1FFC
     RORG $FFFC

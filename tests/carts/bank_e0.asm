@@ -7,6 +7,7 @@
     processor 6502
     include "vcs.inc"
     include "cart.inc"
+    include "stripes.inc"
 
 Visits          = $80
 Seen            = $88
@@ -15,19 +16,7 @@ Seen            = $88
     SEG slice{1}
     ORG {1} * $400
     RORG $F000 + {3} * $400
-    lda #{2}
-    sta COLUBK
-    inc Visits + {1}
-    lda .marker
-    sta Seen + {1}
-    ldx #16
-.line
-    sta WSYNC
-    dex
-    bne .line
-    rts
-.marker
-    .byte {1} + $10
+    PAINT_ROUTINE {2}, {1}
     ENDM
 
     PAINT_SLICE 0, $1E, 0
@@ -49,12 +38,7 @@ Seen            = $88
 Reset:
     CLEAN_START
 Frame:
-    VERTICAL_SYNC
-.vblank
-    lda INTIM
-    bne .vblank
-    sta WSYNC
-    sta VBLANK
+    PICTURE_START
     SHOW 0, 0, lda
     SHOW 1, 1, sta
     SHOW 2, 2, lda
@@ -62,14 +46,7 @@ Frame:
     SHOW 4, 1, lda
     SHOW 5, 2, sta
     SHOW 6, 0, lda
-    lda #2
-    sta VBLANK
-    ldx #30
-.overscan
-    sta WSYNC
-    dex
-    bne .overscan
-    jmp Frame
+    PICTURE_END Frame
 
     ORG $1FFC
     RORG $FFFC

@@ -132,13 +132,15 @@ TEST_F(CartridgeTest, SizesNoSchemeTakesAreRefusedAndChangeNothing) {
     ASSERT_TRUE(LoadCartridgeImage(Write("good.bin", MakeImage(4096, 2, 0xF010))).loaded);
     const auto rom = Rom();
     Cpu.PC = 0x1234;
-    for (const std::size_t size : {4097u, 5000u, 12288u, 8193u, 40000u}) {
+    // Past 4 KB a size must be one a scheme names, or a multiple of 2 KB up to 512 KB (3F).
+    for (const std::size_t size : {4097u, 5000u, 8193u, 40000u, 0x80800u}) {
         SCOPED_TRACE(size);
         const CartridgeLoad load = LoadCartridgeImage(Write("odd.bin", MakeImage(size, 13)));
         EXPECT_FALSE(load.loaded);
         EXPECT_EQ(load.reason, std::to_string(size) +
                                    " bytes is not a cartridge size this analyzer knows (2K, "
-                                   "4K, 8K, 16K, 32K)");
+                                   "4K, 8K, 12K, 16K, 32K, 64K, 128K, 256K; 3F and 3E: 4K to "
+                                   "512K in 2K steps)");
         EXPECT_EQ(Rom(), rom);
         EXPECT_EQ(Cpu.PC, 0x1234);
         EXPECT_EQ(Cartridge.scheme, BankScheme::FourK);

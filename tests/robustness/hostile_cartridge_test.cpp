@@ -90,8 +90,10 @@ TEST_F(HostileCartridgeTest, ImagesOfAnySizeAndContentRunBoundedFrames) {
         std::vector<uint8_t> image;
     };
     std::vector<Case> cases;
-    constexpr std::size_t kSizes[] = {0,    1,    3,    4,    1000, 2047, 2048,  2049,  4092,
-                                      4093, 4095, 4096, 4097, 5000, 8192, 16384, 32768, 32769};
+    constexpr std::size_t kSizes[] = {0,      1,      3,      4,      1000,   2047,  2048,
+                                      2049,   4092,   4093,   4095,   4096,   4097,  5000,
+                                      6144,   8192,   12288,  16384,  32768,  32769, 65536,
+                                      131072, 262144, 522240, 524288, 524289, 526336};
     for (std::size_t size : kSizes) {
         cases.push_back(
             {"noise of " + std::to_string(size), Noise(size, static_cast<uint32_t>(size))});
@@ -105,10 +107,11 @@ TEST_F(HostileCartridgeTest, ImagesOfAnySizeAndContentRunBoundedFrames) {
         SCOPED_TRACE(c.name);
         PowerOnState();
         const CartridgeLoad load = LoadCartridgeImage(c.image.data(), c.image.size());
-        // Up to 4 KB, or a size a bank scheme takes (noise may pass for any of them).
+        // Up to 4 KB, or a size a bank scheme takes (noise may pass for any of them): every
+        // multiple of 2 KB up to 512 KB, which 3F takes.
         const std::size_t size = c.image.size();
         const bool fits =
-            (size > 0 && size <= kRomSize) || size == 8192 || size == 16384 || size == 32768;
+            size > 0 && (size <= kRomSize || (size % 2048 == 0 && size <= kLargestCartridge));
         EXPECT_EQ(load.loaded, fits);
         EXPECT_EQ(load.bytesRead, fits ? size : 0);
         ResetMachine(AddressSpace);

@@ -98,12 +98,20 @@ TEST(Runner, JsonNamesTheCartridgeAndOptionsChooseTheMachine) {
         const char* scheme;
         int bank;
         int size;
+        QJsonArray banks;     // empty: one segment, no list
+        QJsonArray ramPages;  // empty: no RAM
     };
     const Case cases[] = {
-        {{}, "runner_picture", "4K", 0, 4096},
-        {{}, "bank_f8", "F8", 1, 8192},
-        {{"--bank-scheme", "3F"}, "bank_f8", "3F", 0, 8192},
-        {{"--undocumented"}, "undoc_startup", "4K", 0, 4096},
+        {{}, "runner_picture", "4K", 0, 4096, {}, {}},
+        {{}, "bank_f8", "F8", 1, 8192, {}, {}},
+        {{"--bank-scheme", "3F"}, "bank_f8", "3F", 0, 8192, {0, 3}, {}},
+        {{"--undocumented"}, "undoc_startup", "4K", 0, 4096, {}, {}},
+        {{}, "bank_f8sc", "F8SC", 1, 8192, {}, {0}},
+        // Three frames of the E7 cartridge end with slice 1 below RAM page 3; of 3E, with RAM
+        // page 5 hidden behind bank 1 again; of CV, with its RAM.
+        {{"--frames", "3"}, "bank_e7", "E7", 1, 16384, {1, 7}, {QJsonValue(), 3}},
+        {{"--frames", "3"}, "bank_3e", "3E", 1, 8192, {1, 3}, {QJsonValue()}},
+        {{"--frames", "3"}, "bank_cv", "CV", 0, 2048, {0, 0}, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stem);
@@ -114,13 +122,20 @@ TEST(Runner, JsonNamesTheCartridgeAndOptionsChooseTheMachine) {
         EXPECT_EQ(cartridge["scheme"].toString().toStdString(), c.scheme);
         EXPECT_EQ(cartridge["bank"].toInt(), c.bank);
         EXPECT_EQ(cartridge["size"].toInt(), c.size);
-        EXPECT_FALSE(cartridge.contains("slices"));
+        EXPECT_EQ(cartridge.contains("banks"), !c.banks.isEmpty());
+        EXPECT_EQ(cartridge["banks"].toArray(), c.banks);
+        EXPECT_EQ(cartridge.contains("ramPages"), !c.ramPages.isEmpty());
+        EXPECT_EQ(cartridge["ramPages"].toArray(), c.ramPages);
     }
     const Outcome e0 = RunRunner({"--json", "--frames", "2", Cart("bank_e0")});
     const QJsonObject cartridge = ParseJson(e0.out)["cartridge"].toObject();
     EXPECT_EQ(cartridge["scheme"].toString(), "E0");
     EXPECT_EQ(cartridge["bank"].toInt(), 6);
-    EXPECT_EQ(cartridge["slices"].toArray(), (QJsonArray{6, 4, 5, 7}));
+    EXPECT_EQ(cartridge["banks"].toArray(), (QJsonArray{6, 4, 5, 7}));
+    // Auto chose E0 of several schemes that take 8 KB, and says how to force another.
+    EXPECT_EQ(e0.err,
+              "vexmor-run: 8192 bytes: bank scheme E0 chosen (F8, F8SC, FE, UA, 3F, 3E take this "
+              "size too; force one with --bank-scheme or Machine, Bank scheme)\n");
 
     // Without --undocumented the start-up's LXA #0 stops the run.
     const Outcome stop = RunRunner({Cart("undoc_startup")});

@@ -72,6 +72,17 @@ class CommandTest : public QObject {
         QCOMPARE(Form().windowTitle(), QStringLiteral("Vexmor Game Analyzer - bank_f8.bin (F8)"));
         emit Form().Machine1->aboutToShow();
         QCOMPARE(Form().BankScheme1->actions().first()->text(), QStringLiteral("auto (F8)"));
+        // Auto chose F8 of the schemes that take 8 KB: the tooltip says so and how to force one.
+        QCOMPARE(Form().BankScheme1->actions().first()->toolTip(),
+                 QStringLiteral("8192 bytes: bank scheme F8 chosen (F8SC, E0, FE, UA, 3F, 3E take "
+                                "this size too; force one with --bank-scheme or Machine, Bank "
+                                "scheme)"));
+        QStringList schemes;
+        for (const QAction* action : Form().BankScheme1->actions())
+            schemes.append(action->data().toString());
+        QCOMPARE(schemes, (QStringList{"auto", "2K", "4K", "CV",   "F8", "F8SC", "E0",   "FE",
+                                       "UA",   "FA", "F6", "F6SC", "E7", "F4",   "F4SC", "EF",
+                                       "EFSC", "F0", "DF", "DFSC", "BF", "BFSC", "3F",   "3E"}));
         MachineChoice(Form().BankScheme1, "3F")->trigger();
         window_->Load("bank_f8");
         QCOMPARE(Cartridge.scheme, BankScheme::ThreeF);
