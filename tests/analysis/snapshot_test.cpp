@@ -105,6 +105,8 @@ TEST(SnapshotCartridgeTest, RestoredAfterAnotherCartridgeRunsTheFirstOnesFrames)
         }
         EXPECT_TRUE(SameMachine(end, test::MachineSnapshot::Take(frame)));
     }
+}
+
 // The cartridge's banks and RAM are part of the machine: a frame of the E7 cartridge, which
 // switches slices and writes its RAM pages, runs again the same from a snapshot, and a snapshot
 // puts back RAM that was written and banks that were switched after it.
