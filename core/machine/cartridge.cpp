@@ -16,6 +16,7 @@
 
 #include "core/cpu/cpu.h"
 #include "core/machine/bus.h"
+#include "core/machine/file_read.h"
 #include "core/machine/machine.h"
 #include "core/riot/riot.h"
 #include "core/tia/tia.h"
@@ -361,10 +362,6 @@ uint16_t ReadWord(const uint8_t* space, unsigned index) {
     return static_cast<uint16_t>(space[index] | (space[index + 1] << 8));
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Places a validated image of a bank-switched scheme and shows its start banks.
 void PlaceBanked(uint8_t* space, BankScheme scheme) {
     const SchemeRule& rule = RuleOf(scheme);
@@ -498,23 +495,15 @@ int ShownBank(unsigned address) {
 }
 
 CartridgeLoad LoadCartridgeImage(const std::string& path, BankScheme scheme) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return {false, 0, std::strerror(errno), {}};
-    // Read into a buffer first so that a file that yields nothing leaves the ROM untouched; one
-    // byte more than the largest image tells a file that is too large.
-    std::vector<uint8_t> image(kLargestCartridge + 1);
-    const std::size_t n = std::fread(image.data(), 1, image.size(), file.get());
-    if (n == 0 && std::ferror(file.get())) return {false, 0, std::strerror(errno), {}};
-    if (n > kLargestCartridge) {
-        // Too large for any scheme: say how large, where the file can tell.
-        std::fseek(file.get(), 0, SEEK_END);
-        const long size = std::ftell(file.get());
-        const std::string length = size > static_cast<long>(kLargestCartridge)
-                                       ? std::to_string(size)
-                                       : "more than " + std::to_string(kLargestCartridge);
-        return {false, 0, length + kUnknownSize, {}};
+    // Read whole first, so that a file that yields nothing leaves the ROM untouched.
+    std::string image;
+    const FileRead file = ReadBoundedFile(path, kLargestCartridge, image);
+    if (file.tooLarge) {
+        // Too large for any scheme: say how large.
+        return {false, 0, std::to_string(file.size) + kUnknownSize, {}};
     }
-    return LoadCartridgeImage(image.data(), n, scheme);
+    if (!file.read) return {false, 0, file.reason, {}};
+    return LoadCartridgeImage(reinterpret_cast<const uint8_t*>(image.data()), image.size(), scheme);
 }
 
 CartridgeLoad LoadCartridgeImage(const uint8_t* image, std::size_t size, BankScheme scheme) {
