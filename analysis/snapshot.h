@@ -16,8 +16,10 @@
 
 namespace vexmor {
 
+// Made, it holds the program-start machine with no cartridge.
 struct MachineSnapshot {
-#define VEXMOR_SNAPSHOT_MEMBER(member, variable, ...) StoredVariable<decltype(variable)> member{};
+#define VEXMOR_SNAPSHOT_MEMBER(member, variable, ...) \
+    StoredVariable<decltype(variable)> member{__VA_ARGS__};
     VEXMOR_MACHINE_VARIABLES(VEXMOR_SNAPSHOT_MEMBER)
 #undef VEXMOR_SNAPSHOT_MEMBER
     UndocumentedOpcodes undocumented = UndocumentedOpcodes::Stop;

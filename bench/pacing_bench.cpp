@@ -1,12 +1,14 @@
 // What the Run loop's pacing costs and how exactly it keeps the rate: the real window on the
 // real time-stamp counter and sleep, run at the scroll bar's rates on the example cartridges.
 //
-//   vexmor_pacing_bench [--seconds S] [--sweep-seconds S] [--busy] [EXAMPLES_FOLDER]
+//   vexmor_pacing_bench [--seconds S] [--sweep-seconds S] [--busy] [--inspector] [EXAMPLES_FOLDER]
 //
-// For each example at 60 frames a second it prints the rate reached and the processor time the
-// whole program used per second of wall time; then it runs every rate of the scroll bar (6 to
-// 151) and prints the one furthest from its target. --busy leaves out the sleep, so the wait
-// polls the counter all the way, for comparison. Without a display of its own the window draws
+// For each example at 60 and at 151 frames a second it prints the rate reached, the processor
+// time the whole program used per second of wall time and per frame; then it runs every rate of
+// the scroll bar (6 to 151) and prints the one furthest from its target. --busy leaves out the
+// sleep, so the wait polls the counter all the way, for comparison. --inspector runs with the
+// Inspector open, probing the middle of the picture with Keep probing on, and also times Run
+// until on a condition that never holds. Without a display of its own the window draws
 // offscreen; run it from a Release build on an otherwise idle machine.
 #include <QByteArray>
 #include <QCoreApplication>
@@ -18,9 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "core/machine/machine.h"
+#include "frontend/trace_search.h"
+#include "ui/inspector.h"
 #include "ui/mainwindow.h"
 #include "ui/platform.h"
 
@@ -39,14 +44,15 @@ struct Measure {
     double processSeconds = 0;
     double Rate() const { return wallSeconds > 0 ? (passes - 1) / wallSeconds : 0.0; }
     double CoreShare() const { return wallSeconds > 0 ? processSeconds / wallSeconds : 0.0; }
+    double MillisecondsPerFrame() const {
+        return passes > 1 ? 1000.0 * processSeconds / (passes - 1) : 0.0;
+    }
 };
 
-// Runs the loaded cartridge at scroll-bar position `position` (`position` + 1 frames a second;
-// 60 for the position the window starts with) for about `seconds`: Run, ended by Esc from
-// within the pass that starts after the time is up. Time is taken at the same point of every
-// pass, right after its frame was shown.
-Measure RunFor(TForm1& form, int position, double seconds) {
-    if (form.ScrollBar1->value() != position) form.ScrollBar1->setValue(position);
+// Runs `run` (Run, or Run until) for about `seconds`, ended by Esc from within the pass that
+// starts after the time is up. Time is taken at the same point of every pass, right after its
+// frame was shown.
+Measure MeasureFor(const std::function<void()>& run, double seconds) {
     Measure measure;
     using Clock = std::chrono::steady_clock;
     Clock::time_point first;
@@ -65,13 +71,30 @@ Measure RunFor(TForm1& form, int position, double seconds) {
         measure.processSeconds = process - firstProcess;
         if (measure.wallSeconds >= seconds) stopRequested = true;
     };
-    form.Button1Click();
+    run();
     platform::Platform.processMessages = processMessages;
     return measure;
 }
 
+// Runs the loaded cartridge at scroll-bar position `position` (`position` + 1 frames a second;
+// 60 for the position the window starts with) for about `seconds`.
+Measure RunFor(TForm1& form, int position, double seconds) {
+    if (form.ScrollBar1->value() != position) form.ScrollBar1->setValue(position);
+    return MeasureFor([&] { form.Button1Click(); }, seconds);
+}
+
+void Print(const QString& example, const Measure& measure, int target) {
+    std::printf(
+        "%-14s %7.3f frames/s of %d, %5.3f s of processor time per second (%.1f %% of one "
+        "core), %.3f ms a frame\n",
+        qPrintable(example), measure.Rate(), target, measure.CoreShare(),
+        100.0 * measure.CoreShare(), measure.MillisecondsPerFrame());
+}
+
 int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--seconds S] [--sweep-seconds S] [--busy] [EXAMPLES_FOLDER]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--seconds S] [--sweep-seconds S] [--busy] [--inspector] "
+                 "[EXAMPLES_FOLDER]\n",
                  program);
     return 2;
 }
@@ -84,6 +107,7 @@ int main(int argc, char** argv) {
     double seconds = 5.0;
     double sweepSeconds = 0.5;
     bool busy = false;
+    bool inspector = false;
     QString folder = QStringLiteral(VEXMOR_EXAMPLES_DIR);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
@@ -92,6 +116,8 @@ int main(int argc, char** argv) {
             sweepSeconds = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--busy") == 0) {
             busy = true;
+        } else if (std::strcmp(argv[i], "--inspector") == 0) {
+            inspector = true;
         } else if (argv[i][0] != '-') {
             folder = QString::fromLocal8Bit(argv[i]);
         } else {
@@ -113,16 +139,29 @@ int main(int argc, char** argv) {
     TForm1 form;  // calibrates the counter: one to two seconds
     form.show();
     platform::ProcessMessages();
-    std::printf("%s wait, %.0f ticks per second\n", busy ? "busy" : "sleeping", ticksPerSecond);
+    std::printf("%s wait, %.0f ticks per second%s\n", busy ? "busy" : "sleeping", ticksPerSecond,
+                inspector ? ", the Inspector open" : "");
+    if (inspector) form.Inspector1Click();
 
     const QStringList examples = {"castle.bin", "sprite.bin", "collision.bin"};
     for (const QString& example : examples) {
         if (!form.LoadCartridge(QDir(folder).filePath(example))) return 1;
-        const Measure at60 = RunFor(form, 60, seconds);
-        std::printf(
-            "%-14s %7.3f frames/s of 60, %5.3f s of processor time per second (%.1f %% of one "
-            "core)\n",
-            qPrintable(example), at60.Rate(), at60.CoreShare(), 100.0 * at60.CoreShare());
+        if (inspector) {
+            form.Inspector->keepProbing->setChecked(true);
+            form.xmgMouseDown(Qt::LeftButton, Qt::NoModifier, 160, 150);
+        }
+        Print(example, RunFor(form, 60, seconds), 60);
+        Print(example, RunFor(form, form.ScrollBar1->maximum(), seconds),
+              form.ScrollBar1->maximum() + 1);
+        form.ScrollBar1->setValue(60);
+        if (inspector) {
+            RunCondition never;
+            never.kind = RunCondition::Kind::ReachesAddress;
+            never.address = 0x0000;  // no instruction runs from the TIA's registers
+            const Measure until = MeasureFor([&] { form.Inspector->RunUntil(never); }, seconds);
+            std::printf("%-14s Run until: %.0f frames/s, %.3f ms a frame\n", qPrintable(example),
+                        until.Rate(), until.MillisecondsPerFrame());
+        }
     }
 
     if (sweepSeconds <= 0) return 0;

@@ -502,7 +502,8 @@ void TInspector::FrameDone() {
             sample.objects = Probe.capturedObjects;
         }
         strip->history.Add(sample);
-        strip->update();
+        // Run until paints the strip with the other views.
+        if (!form_.RunningUnpaced()) strip->update();
     }
     pending_ = true;
     const uint64_t now = platform::ReadTimeStampCounter();
@@ -516,6 +517,7 @@ void TInspector::RunEnded() {
 
 void TInspector::ShowLastFrame() {
     pending_ = false;
+    strip->update();
     shownAt_ = platform::ReadTimeStampCounter();
     *shownStart_ = *latestStart_;
     shownValid_ = latestValid_;

@@ -362,9 +362,10 @@ void TForm1::RunLoop(bool paced, const std::function<bool()>& done) {
     Probe.probeColumn = kProbeDisarmed;
     Button3->setEnabled(true);
     const bool wasRunning = std::exchange(running_, true);
+    const bool wasUnpaced = std::exchange(unpaced_, !paced);
     // Unpaced, the picture is painted a tenth of a second apart.
     const auto paintEvery = static_cast<uint64_t>(ticksPerSecond / 10);
-    uint64_t paintedAt = platform::ReadTimeStampCounter();
+    uint64_t paintedAt = paced ? 0 : platform::ReadTimeStampCounter();
     while (!stopRequested) {
         FrameTimer.start = platform::ReadTimeStampCounter();
         Probe.capturedObjects = kNothingCaptured;
@@ -380,6 +381,7 @@ void TForm1::RunLoop(bool paced, const std::function<bool()>& done) {
     }
     if (!painted_) PaintFrame();
     running_ = wasRunning;
+    unpaced_ = wasUnpaced;
     emit RunEnded();
 }
 
@@ -407,18 +409,19 @@ void TForm1::RunOneFrame() {
 
 // Every view shows the frame just run: the picture, the counter (the frames completed before
 // this one), a capture if the probe fired, and the magnifier, which enlarges the picture. A
-// frame that is not painted leaves the picture, the counter and the magnifier for later.
+// frame that is not painted leaves them all for later.
 void TForm1::ShowFrame(bool paint) {
     frameCounter = static_cast<int32_t>(static_cast<uint32_t>(frameCounter) + 1u);
     painted_ = false;
+    if (Probe.capturedObjects != kNothingCaptured) capture_ = Probe.capturedObjects;
     if (paint) PaintFrame();
-    if (Probe.capturedObjects != kNothingCaptured) ShowCapture();
     emit FrameDone();
 }
 
 void TForm1::PaintFrame() {
     xmg->GetCanvas().StretchDraw(displayRect, *xmg->bitmaps[0]);
     Edit2->setText(QString::number(frameCounter - 1));
+    if (capture_ != kNothingCaptured) ShowCapture(std::exchange(capture_, kNothingCaptured));
     if (magnifierActive) DrawMagnifier();
     painted_ = true;
 }
@@ -428,16 +431,17 @@ void TForm1::PaintFrame() {
 void TForm1::ClearViews() {
     for (uint8_t* row : xmg->rowTables[0]) std::fill_n(row, xmg->bitmaps[0]->Width(), uint8_t{0});
     xmg->GetCanvas().StretchDraw(displayRect, *xmg->bitmaps[0]);
+    capture_ = kNothingCaptured;
     for (QCheckBox* box : ObjectBoxes()) box->setChecked(false);
     DumpPageZero();
     Edit2->setText(QStringLiteral("0"));
     if (magnifierActive) DrawMagnifier();
 }
 
-void TForm1::ShowCapture() {
+void TForm1::ShowCapture(uint8_t objects) {
     const std::array<QCheckBox*, 6> boxes = ObjectBoxes();
     for (std::size_t box = 0; box < boxes.size(); ++box)
-        boxes[box]->setChecked(ObjectCaptured(Probe.capturedObjects, box));
+        boxes[box]->setChecked(ObjectCaptured(objects, box));
     DumpPageZero();
 }
 
@@ -647,8 +651,8 @@ void TForm1::About1Click() {
     if (AboutBox) platform::ShowModal(*AboutBox);
 }
 
-// The Inspector stays beside the window, not over it, and keeps what it showed when it was
-// last closed.
+// The Inspector opens beside the window where the screen has room, and keeps what it showed
+// when it was last closed unless a cartridge was loaded since.
 void TForm1::Inspector1Click() {
     if (!Inspector) Inspector = new TInspector(*this);
     Inspector->show();

@@ -144,8 +144,9 @@ class TForm1 : public QMainWindow {
     // is stopped as a run is. The picture and the counter show a frame at most ten times a
     // second, and the last one when the run ends.
     void RunUnpaced(const std::function<bool()>& done);
-    // True while Run (or RunUnpaced) runs frames.
+    // True while Run (or RunUnpaced) runs frames; and while RunUnpaced does.
     bool Running() const { return running_; }
+    bool RunningUnpaced() const { return running_ && unpaced_; }
 
   signals:
     // Around every frame that Run, Step or a click runs: before RunFrame, and once the picture
@@ -202,9 +203,13 @@ class TForm1 : public QMainWindow {
     void ShowFrame(bool paint = true);
     void PaintFrame();
     bool running_ = false;
+    bool unpaced_ = false;
     // The picture and the counter show the last frame that ran.
     bool painted_ = true;
-    void ShowCapture();
+    // The objects of a capture that the check boxes and the dump are yet to show.
+    uint8_t capture_ = kNothingCaptured;
+    // The check boxes and the dump show a capture of these objects.
+    void ShowCapture(uint8_t objects);
     void ClearViews();
     void RememberCartridge(const QString& fileName);
     void ForgetCartridge(const QString& fileName);

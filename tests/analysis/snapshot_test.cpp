@@ -58,6 +58,8 @@ TEST(SnapshotCartridgeTest, PowerOnPutsBackEveryVariableTheSnapshotHolds) {
     PowerOnState();
     auto programStart = std::make_unique<MachineSnapshot>();
     TakeSnapshot(*programStart);
+    // A snapshot as made holds the same machine.
+    EXPECT_TRUE(SameMachine(*programStart, *std::make_unique<MachineSnapshot>()));
     test::FrameBuffer frame;
     test::LoadAndReset("bank_f8sc");
     Probe = BeamProbe{150, 40, kNothingCaptured};

@@ -3,13 +3,16 @@
 // arms the probe, so the magnifier, the cursor position, the check boxes and the dump all show
 // that point when the window is grabbed, between two frames.
 //
-// With --inspector the Inspector is grabbed instead: opened before the run, "Keep probing" on
-// at (X, Y) from the first second, so its strip holds the last 120 frames there when the run
-// stops; the probe panel, the provenance and objects tables and the trace are printed as text
-// too.
+// With --inspector the whole screen is drawn instead, the main window and the Inspector where
+// they stand on it: the Inspector opened before the run, "Keep probing" on at (X, Y) from the
+// first second, so its strip holds the last 120 frames there when the run stops; the probe
+// panel, the provenance and objects tables and the trace are printed as text too.
 //
 //   vexmor_ui_screenshot [--inspector] CARTRIDGE OUTPUT.png [X Y]
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,20 @@ void PrintInspector(const vexmor::TInspector& inspector) {
     std::printf("Frame:\n%s\n", qPrintable(inspector.frameFacts->text()));
 }
 
+// The screen with the main window and the Inspector drawn where they stand, without frames.
+bool SaveScreen(const vexmor::TForm1& form, const QString& output) {
+    const QRect screen = form.screen()->geometry();
+    QPixmap picture(screen.size());
+    picture.fill(QColor(0x30, 0x38, 0x48));
+    QPainter painter(&picture);
+    for (const QWidget* window :
+         {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(form.Inspector)})
+        painter.drawPixmap(window->geometry().topLeft() - screen.topLeft(),
+                           const_cast<QWidget*>(window)->grab());
+    painter.end();
+    return picture.save(output);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +77,7 @@ int main(int argc, char** argv) {
     vexmor::test::WindowFixture window;
     window.openAnswers.push_back(QString::fromLocal8Bit(argv[1]));
     window.Form().Load1->trigger();
+    window.Form().move(0, 0);
     if (inspector) {
         window.Form().Inspector1->trigger();
         window.Form().activateWindow();
@@ -78,7 +96,7 @@ int main(int argc, char** argv) {
     window.Form().Button1->click();
     if (inspector && saved) {
         QApplication::processEvents();
-        saved = window.Form().Inspector->grab().save(output);
+        saved = SaveScreen(window.Form(), output);
         PrintInspector(*window.Form().Inspector);
     }
     if (!saved) {
