@@ -43,13 +43,13 @@ SymbolTable ParseSymbols(std::string_view text) {
     return symbols;
 }
 
-bool ReadSymbolFile(const std::string& path, SymbolTable& symbols, std::string& reason) {
+bool ReadTextFile(const std::string& path, std::string& text, std::string& reason) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         reason = std::strerror(errno);
         return false;
     }
-    std::string text;
+    text.clear();
     char block[4096];
     std::size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
@@ -60,6 +60,12 @@ bool ReadSymbolFile(const std::string& path, SymbolTable& symbols, std::string& 
         reason = std::strerror(error);
         return false;
     }
+    return true;
+}
+
+bool ReadSymbolFile(const std::string& path, SymbolTable& symbols, std::string& reason) {
+    std::string text;
+    if (!ReadTextFile(path, text, reason)) return false;
     symbols = ParseSymbols(text);
     return true;
 }

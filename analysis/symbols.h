@@ -18,6 +18,9 @@ using SymbolTable = std::map<std::string, uint16_t, std::less<>>;
 // symbols and larger values are left out, as are lines of any other form.
 SymbolTable ParseSymbols(std::string_view text);
 
+// Reads a whole text file. True when it could be read; otherwise says why in reason.
+bool ReadTextFile(const std::string& path, std::string& text, std::string& reason);
+
 // Reads a symbol file. True when it could be read; otherwise says why in reason.
 bool ReadSymbolFile(const std::string& path, SymbolTable& symbols, std::string& reason);
 

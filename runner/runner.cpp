@@ -15,6 +15,7 @@
 #include "analysis/dump.h"
 #include "analysis/explain.h"
 #include "analysis/labels.h"
+#include "analysis/listing.h"
 #include "analysis/provenance.h"
 #include "analysis/symbols.h"
 #include "analysis/trace.h"
@@ -79,7 +80,7 @@ QJsonArray ProbeRegistersJson(const Labels& labels) {
             entry["framesAgo"] = QJsonValue::Null;
         } else {
             entry["pc"] = FourHex(p.pc);
-            if (const std::string* label = labels.CodeLabel(p.pc))
+            if (const std::string* label = labels.CodeLabel(p.pc, ShownBank(p.pc)))
                 entry["label"] = QString::fromStdString(*label);
             entry["line"] = static_cast<qint64>(p.line);
             entry["cycle"] = static_cast<qint64>(p.cycle);
@@ -177,6 +178,25 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
             return kExitFileError;
         }
     }
+    Listing listing;
+    if (!options.listingPath.empty()) {
+        std::string reason;
+        if (!ReadListingFile(options.listingPath, listing, reason)) {
+            err << "vexmor-run: cannot read listing '" << options.listingPath << "': " << reason
+                << '\n';
+            return kExitFileError;
+        }
+    }
+    PaletteEntries colours{};
+    {
+        std::string reason;
+        if (!ChoosePalette(options.palette, colours, reason)) {
+            err << "vexmor-run: cannot read palette '" << options.palette << "': " << reason
+                << '\n';
+            return kExitFileError;
+        }
+    }
+    SetPngColours(colours);
     // A script is read whole, and every faulty line reported, before anything runs.
     ParsedScript script;
     if (!options.scriptPath.empty()) {
@@ -185,7 +205,7 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
         }
     }
 
-    const Labels labels(symbols);
+    Labels labels(symbols, options.listingPath.empty() ? nullptr : &listing);
 
     PowerOnState();
     SetUndocumentedOpcodes(options.undocumented ? UndocumentedOpcodes::Run
@@ -196,12 +216,14 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
             << '\n';
         return kExitFileError;
     }
+    labels.TakeLoadedCartridge();
 
     // As the first Step after a load: reset, then the controls as the keyboard holds them.
     ResetMachine(AddressSpace);
     if (options.joystick) Controllers.joystick = *options.joystick;
     if (options.switches) Controllers.consoleSwitches = *options.switches;
     if (options.fire) Controllers.fireButton = 0x00;
+    if (options.fire2) Controllers.fireButton2 = 0x00;
     if (options.probe) ArmProbe(Probe, options.probe->x, options.probe->y);
 
     const uint32_t frameCount = options.benchFrames.value_or(options.frames);

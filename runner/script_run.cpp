@@ -14,22 +14,6 @@ namespace vexmor {
 
 namespace {
 
-bool ReadTextFile(const std::string& path, std::string& text, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    char block[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) reason = std::strerror(error);
-    return !failed;
-}
-
 std::string Hex(uint32_t value, int digits) {
     char text[12];
     std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -91,6 +75,7 @@ class ScriptRunner {
         if (hold.joystick) Controllers.joystick = *hold.joystick;
         if (hold.switches) Controllers.consoleSwitches = *hold.switches;
         if (hold.fire) Controllers.fireButton = *hold.fire;
+        if (hold.fire2) Controllers.fireButton2 = *hold.fire2;
     }
 
     void Do(int, const PressCommand& press) {
@@ -110,6 +95,11 @@ class ScriptRunner {
                 Controllers.fireButton = 0x00;
                 RunFrames(press.frames);
                 Controllers.fireButton = 0x80;
+                break;
+            case Button::Fire2:
+                Controllers.fireButton2 = 0x00;
+                RunFrames(press.frames);
+                Controllers.fireButton2 = 0x80;
                 break;
         }
     }

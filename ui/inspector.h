@@ -117,8 +117,8 @@ class TInspector : public QWidget {
     // Runs frames until `condition` first holds, then selects that instruction. True if it held;
     // false if the run was stopped (Esc, a bad opcode) before.
     bool RunUntil(const RunCondition& condition);
-    // Reads the program's labels from a dasm symbol file.
-    void ReadLabels(const QString& symbolFile);
+    // Reads the program's labels from a dasm symbol file and listing (either may be missing).
+    void ReadLabels(const QString& symbolFile, const QString& listingFile = QString());
 
   public slots:
     void FrameStarting();

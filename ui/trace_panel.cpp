@@ -25,7 +25,7 @@ TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setStretchLastSection(true);
     const int digit = QFontMetrics(view->font()).horizontalAdvance(QLatin1Char('0'));
-    const int widths[TraceModel::Columns] = {4, 5, 5, 7, 12, 17, 29, 12};
+    const int widths[TraceModel::Columns] = {4, 5, 5, 7, 12, 17, 29, 12, 30};
     for (int column = 0; column < TraceModel::Columns; ++column)
         view->setColumnWidth(column, widths[column] * digit + 8);
     view->installEventFilter(this);
@@ -82,6 +82,8 @@ void TracePanel::SetTrace(const std::vector<TracedInstruction>& trace, const Sym
                           const Labels* labels) {
     symbols_ = symbols;
     model->SetTrace(trace, labels);
+    // The source column only where a listing gives source lines.
+    view->setColumnHidden(TraceModel::SourceColumn, !(labels && labels->HasListing()));
 }
 
 std::optional<std::size_t> TracePanel::Selected() const {

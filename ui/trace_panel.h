@@ -34,7 +34,8 @@ class TracePanel : public QWidget {
     QPlainTextEdit* stateDump;
 
     // The trace with the program's symbols, which Find reads labels from, and its labels, which
-    // the table shows; either may be null, and both must outlive their use here.
+    // the table shows; either may be null, and both must outlive their use here. The source
+    // column shows only when the labels come with a listing.
     void SetTrace(const std::vector<TracedInstruction>& trace, const SymbolTable* symbols,
                   const Labels* labels);
     // The selected row, if any.

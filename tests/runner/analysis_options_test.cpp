@@ -134,6 +134,42 @@ TEST(RunnerAnalysis, TraceOfABankSwitchedCartridgeShowsTheBankWithTheAddress) {
     EXPECT_EQ(switches, 1);
 }
 
+// With --listing, each address as the listing writes it in its bank (bank 0 of listing_banks
+// is assembled at D000h, bank 1 at F000h) and the labels of that bank; without it, the reset
+// vector's top three bits.
+TEST(RunnerAnalysis, TraceWritesAddressesAsTheListingDoes) {
+    const QString cart = QString::fromStdString(test::CartridgePath("listing_banks"));
+    QString listing = cart;
+    listing.replace(QStringLiteral(".bin"), QStringLiteral(".lst"));
+    struct Case {
+        QStringList extra;
+        QString switched;  // the first instruction of bank 0
+        QString back;      // the instruction bank 0 switches back with
+    };
+    const Case cases[] = {
+        {{"--listing", listing},
+         QStringLiteral("0:D10C A2 03    LDX #$03"),
+         QStringLiteral("0:D111 AD F9 1F LDA $1FF9")},
+        {{},
+         QStringLiteral("0:F10C A2 03    LDX #$03"),
+         QStringLiteral("0:F111 AD F9 1F LDA $1FF9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.join(' ').toStdString());
+        const QString path = Output(QStringLiteral("listing_trace.txt"));
+        const Outcome run =
+            RunRunner(QStringList{"--frames", "1", "--trace", path} + c.extra + QStringList{cart});
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const QString text = Lines(path).join('\n');
+        EXPECT_TRUE(text.contains(c.switched)) << text.left(2000).toStdString();
+        EXPECT_TRUE(text.contains(c.back));
+        EXPECT_EQ(text.contains(QStringLiteral("BNE .loop")), !c.extra.isEmpty());
+    }
+    const Outcome missing = RunRunner({"--listing", Output(QStringLiteral("none.lst")), cart});
+    EXPECT_EQ(missing.exitCode, kExitFileError);
+    EXPECT_NE(missing.err.find("cannot read listing"), std::string::npos) << missing.err;
+}
+
 TEST(RunnerAnalysis, AnUnreadableSymbolFileIsNamed) {
     const Outcome run = RunRunner({"--symbols", Output(QStringLiteral("none.sym")), Cart()});
     EXPECT_EQ(run.exitCode, kExitFileError);

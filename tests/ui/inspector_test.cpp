@@ -104,7 +104,8 @@ class InspectorTest : public QObject {
         const QList<QAction*> menus = Form().MainMenu1->actions();
         QCOMPARE(menus.indexOf(Form().View1->menuAction()),
                  menus.indexOf(Form().Help1->menuAction()) - 1);
-        QCOMPARE(Form().View1->actions(), (QList<QAction*>{Form().Inspector1}));
+        QCOMPARE(Form().View1->actions(),
+                 (QList<QAction*>{Form().Inspector1, Form().Palette1->menuAction()}));
         QCOMPARE(Form().Inspector1->text(), QStringLiteral("&Inspector"));
         QCOMPARE(Form().Inspector1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
         QVERIFY(!Form().Inspector);
@@ -220,6 +221,25 @@ class InspectorTest : public QObject {
         const QStringList state = inspector.tracePanel->stateRegisters->text().split('\n');
         QCOMPARE(state[0], QString::fromStdString(RegistersText(expected)));
         QCOMPARE(expected.PC & kAddressMask, Label("OrangeBackground") + 2u);
+        // The listing beside the cartridge gives the instruction's source line, in the panel and
+        // in the trace's source column, which shows with a listing only.
+        QCOMPARE(state.value(2), QStringLiteral("ui_inspector.asm:51  sta COLUBK"));
+        QCOMPARE(inspector.labelsStatus->text(),
+                 QStringLiteral("Labels: ui_inspector.sym, ui_inspector.lst"));
+        QVERIFY(!inspector.tracePanel->view->isColumnHidden(TraceModel::SourceColumn));
+        QCOMPARE(inspector.tracePanel->model
+                     ->data(inspector.tracePanel->model->index(orange, TraceModel::SourceColumn))
+                     .toString(),
+                 QStringLiteral("ui_inspector.asm:51  sta COLUBK"));
+        QCOMPARE(inspector.tracePanel->model
+                     ->data(inspector.tracePanel->model->index(orange, TraceModel::AddressColumn))
+                     .toString(),
+                 QStringLiteral("%1").arg(Label("OrangeBackground") | 0xE000u, 4, 16).toUpper());
+        inspector.ReadLabels(QString());
+        QVERIFY(inspector.tracePanel->view->isColumnHidden(TraceModel::SourceColumn));
+        QCOMPARE(inspector.labelsStatus->text(), QStringLiteral("Labels: none"));
+        LoadAndShowThirdFrame();
+        inspector.tracePanel->Select(std::size_t(orange));
         const QStringList dump = inspector.tracePanel->stateDump->toPlainText().split('\n');
         QCOMPARE(dump.size(), 83);
         QCOMPARE(dump[COLUBK], QStringLiteral("09 COLUBK   2Eh  "));
@@ -269,10 +289,11 @@ class InspectorTest : public QObject {
         QCOMPARE(colubk.size(), 1);
         const int provenanceRow = colubk[0]->row();
         QCOMPARE(inspector.provenance->item(provenanceRow, 1)->text(), QStringLiteral("2E"));
-        QCOMPARE(
-            inspector.provenance->item(provenanceRow, 2)->text(),
-            QStringLiteral("%1 OrangeBackground")
-                .arg(QString::number(entryAt(inspector, "OrangeBackground").pc, 16).toUpper()));
+        // The writer's address as the program writes it: Fxxx, as its listing does.
+        QCOMPARE(inspector.provenance->item(provenanceRow, 2)->text(),
+                 QStringLiteral("%1 OrangeBackground")
+                     .arg(QString::number(entryAt(inspector, "OrangeBackground").pc | 0xE000u, 16)
+                              .toUpper()));
         QCOMPARE(inspector.provenance->item(provenanceRow, 3)->text(), QStringLiteral("279"));
         QCOMPARE(inspector.provenance->item(provenanceRow, 5)->text(), QStringLiteral("0"));
         emit inspector.provenance->cellDoubleClicked(provenanceRow, 0);
@@ -452,7 +473,7 @@ class InspectorTest : public QObject {
         line.kind = RunCondition::Kind::ReachesLine;
         line.line = 100;  // its frames are ten lines long
         QVERIFY(!inspector.RunUntil(line));
-        QCOMPARE(window_->messages, QStringList{QStringLiteral("Bad opcode @:1234")});
+        QCOMPARE(window_->messages, QStringList{QStringLiteral("Bad opcode @:1234 (F234)")});
         QCOMPARE(frameCounter, 3);
         QVERIFY(inspector.Trace().back().status & StatusBadOpcode);
     }
