@@ -71,6 +71,14 @@ TEST(RunnerAnalysis, OptionsTakeTheirFiles) {
     EXPECT_EQ(parsed.options.symbolsPath, "s.sym");
     EXPECT_EQ(ParseArguments({"--trace", "game.bin"}).outcome, ParseOutcome::Error);
     EXPECT_EQ(ParseArguments({"game.bin", "--symbols"}).error, "--symbols needs a value");
+    const ParsedArguments more =
+        ParseArguments({"--listing=g.lst", "--palette", "ntsc", "--fire2", "game.bin"});
+    ASSERT_EQ(more.outcome, ParseOutcome::Run) << more.error;
+    EXPECT_EQ(more.options.listingPath, "g.lst");
+    EXPECT_EQ(more.options.palette, "ntsc");
+    EXPECT_TRUE(more.options.fire2);
+    EXPECT_EQ(ParseArguments({"game.bin", "--listing"}).error, "--listing needs a value");
+    EXPECT_EQ(ParseArguments({"--fire2=1", "game.bin"}).error, "--fire2 takes no value");
 }
 
 TEST(RunnerAnalysis, TraceListsTheLastFramesInstructions) {
