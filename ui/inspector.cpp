@@ -81,6 +81,15 @@ CpuRegisters RegistersAfter(const std::vector<TracedInstruction>& trace, std::si
     return {entry.A, entry.X, entry.Y, entry.P, entry.S, pc};
 }
 
+// The registers' text with PC, the next instruction's address, as the program writes it in the
+// bank that instruction comes from.
+std::string ShownRegistersText(CpuRegisters cpu, const Labels& labels,
+                               const std::vector<TracedInstruction>& trace, std::size_t row) {
+    const int bank = row + 1 < trace.size() ? trace[row + 1].bank : ShownBank(cpu.PC);
+    cpu.PC = labels.Shown(cpu.PC, bank);
+    return RegistersText(cpu);
+}
+
 // Watches a replayed frame for the first instruction after which a collision latch bit reads
 // set when it did not before. The latches hold the collisions of every pixel before the beam,
 // so the pixels up to the instruction's are drawn first, as a read of the latch would draw them.
@@ -377,7 +386,8 @@ void TInspector::ShowProbe(bool armed, bool captured) {
         return;
     }
     const TracedInstruction& entry = Trace()[*row];
-    probeRegisters->setText(QString::fromStdString(RegistersText(RegistersAfter(Trace(), *row))));
+    probeRegisters->setText(QString::fromStdString(
+        ShownRegistersText(RegistersAfter(Trace(), *row), labels_, Trace(), *row)));
     const QString label = QString::fromStdString(InstructionLabel(entry, &labels_));
     QString instruction = QStringLiteral("%1  %2").arg(
         QString::fromStdString(TracedAddressText(entry, &labels_)),
@@ -502,8 +512,8 @@ void TInspector::ShowRow(std::size_t row) {
     QString where = QStringLiteral("Line %1, cycle %2, ").arg(entry.line).arg(entry.cycle);
     where += entry.pixel >= 0 ? QStringLiteral("pixel %1").arg(entry.pixel)
                               : QStringLiteral("horizontal blank");
-    QString state =
-        QStringLiteral("%1\n%2").arg(QString::fromStdString(RegistersText(after->cpu)), where);
+    QString state = QStringLiteral("%1\n%2").arg(
+        QString::fromStdString(ShownRegistersText(after->cpu, labels_, Trace(), row)), where);
     if (const SourceLine* source = labels_.Source(entry.pc, entry.bank))
         state += QStringLiteral("\n") + QString::fromStdString(SourceText(*source));
     tracePanel->stateRegisters->setText(state);

@@ -219,7 +219,10 @@ class InspectorTest : public QObject {
         const CpuRegisters expected{entry.A, entry.X, entry.Y,
                                     entry.P, entry.S, trace[std::size_t(orange) + 1].pc};
         const QStringList state = inspector.tracePanel->stateRegisters->text().split('\n');
-        QCOMPARE(state[0], QString::fromStdString(RegistersText(expected)));
+        // PC as the program writes it, with the reset vector's top bits: F0xx.
+        CpuRegisters shown = expected;
+        shown.PC = static_cast<uint16_t>(expected.PC | 0xE000u);
+        QCOMPARE(state[0], QString::fromStdString(RegistersText(shown)));
         QCOMPARE(expected.PC & kAddressMask, Label("OrangeBackground") + 2u);
         // The listing beside the cartridge gives the instruction's source line, in the panel and
         // in the trace's source column, which shows with a listing only.
@@ -378,8 +381,9 @@ class InspectorTest : public QObject {
         QCOMPARE(trace[std::size_t(row)].line, 150);
         QCOMPARE(trace[std::size_t(row) - 1].line, 151);
         const TracedInstruction& entry = trace[std::size_t(row)];
-        const CpuRegisters expected{entry.A, entry.X, entry.Y,
-                                    entry.P, entry.S, trace[std::size_t(row) + 1].pc};
+        const CpuRegisters expected{
+            entry.A, entry.X, entry.Y,
+            entry.P, entry.S, static_cast<uint16_t>(trace[std::size_t(row) + 1].pc | 0xE000u)};
         QCOMPARE(panel.stateRegisters->text().split('\n')[0],
                  QString::fromStdString(RegistersText(expected)));
         PressInTrace(Qt::Key_PageDown);
