@@ -1,7 +1,10 @@
 #include "analysis/disassembler.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "core/cpu/cpu.h"
 #include "core/machine/bus.h"
@@ -46,25 +49,50 @@ std::string Hex(unsigned value, int digits, bool dollar) {
     return text;
 }
 
-// A code address: its label, or four hex digits.
-std::string CodeAddress(unsigned address, const Labels* symbols) {
-    if (symbols) {
-        if (const std::string* label = symbols->CodeLabel(address)) return *label;
-    }
-    return Hex(address & 0xFFFF, 4, false);
+// A code address in `bank`: its label, or four hex digits as the program writes the address.
+std::string CodeAddress(unsigned address, int bank, const Labels* labels) {
+    if (!labels) return Hex(address & 0xFFFF, 4, false);
+    if (const std::string* label = labels->CodeLabel(address, bank)) return *label;
+    return Hex(labels->Shown(address, bank), 4, false);
 }
 
 // How an operand uses its address: a register's name fits only where the instruction reaches
 // the register itself, not a pointer that lies at its address.
 enum class Use { Load, Store, Pointer };
 
-// A data address: a register's name, the program's name for it, or hex.
-std::string DataAddress(unsigned value, bool zeroPage, Use use, const Labels* symbols) {
+bool IsRegisterName(std::string_view name) {
+    const auto in = [name](const auto& table, auto nameOf) {
+        return std::any_of(std::begin(table), std::end(table),
+                           [&](const auto& entry) { return name == nameOf(entry); });
+    };
+    const auto plain = [](const char* entry) { return entry; };
+    const auto named = [](const TiaRegisterName& entry) { return entry.name; };
+    return in(TiaWriteRegisterNames, named) || in(TiaReadRegisterNames, named) ||
+           in(kRiotLoadNames, plain) || in(kRiotPortNames, plain) || in(kTimerNames, plain);
+}
+
+// A data address: the register the access reaches, by the program's name for it where the
+// program names it so (its equates may put CXP0FB at 02h, where WSYNC is) or else where our
+// equates put it; else the program's name for the address, never a register's that the access
+// does not reach; else hex.
+std::string DataAddress(unsigned value, bool zeroPage, Use use, const Labels* labels, int bank) {
+    const bool chip = InTia(value & kAddressMask) || InRiot(value & kAddressMask);
+    const char* reached = nullptr;
+    if (use != Use::Pointer && chip)
+        reached = use == Use::Load ? LoadRegisterName(value) : StoreRegisterName(value);
+    const std::vector<std::string>* names = labels ? labels->NamesOf(value) : nullptr;
+    if (reached && names && std::find(names->begin(), names->end(), reached) != names->end())
+        return reached;
     if (use != Use::Pointer) {
         if (const char* name = CanonicalName(value, use == Use::Load)) return name;
     }
-    if (symbols) {
-        if (const std::string* name = symbols->NameOf(value)) return *name;
+    if (labels && InCartridge(value) && labels->HasListing()) {
+        if (const std::string* label = labels->CodeLabel(value, bank)) return *label;
+    }
+    if (names) {
+        for (const std::string& name : *names) {
+            if (!chip || !IsRegisterName(name)) return name;
+        }
     }
     return Hex(value, zeroPage ? 2 : 4, true);
 }
@@ -76,7 +104,7 @@ unsigned InstructionLength(uint8_t opcode) {
     return row.mnemonic ? cpu::Length(row.mode) : 1;
 }
 
-std::string Disassemble(uint16_t pc, const uint8_t* bytes, const Labels* symbols) {
+std::string Disassemble(uint16_t pc, const uint8_t* bytes, const Labels* symbols, int bank) {
     const OpcodeDescription& row = OpcodeDescriptions[bytes[0]];
     if (!row.mnemonic) return ".byte " + Hex(bytes[0], 2, true);
     std::string text = row.mnemonic;
@@ -86,18 +114,20 @@ std::string Disassemble(uint16_t pc, const uint8_t* bytes, const Labels* symbols
     const auto absolute = [&](const char* index) {
         // dasm assembles an address below 100h as page zero unless told ".w".
         if (word < 0x100) text += ".w";
-        text += ' ' + DataAddress(word, false, use, symbols) + index;
+        text += ' ' + DataAddress(word, false, use, symbols, bank) + index;
     };
     switch (row.mode) {
         case Mode::Implied:
         case Mode::Accumulator: break;
         case Mode::Immediate: text += " #" + Hex(b1, 2, true); break;
-        case Mode::ZeroPage: text += ' ' + DataAddress(b1, true, use, symbols); break;
-        case Mode::ZeroPageX: text += ' ' + DataAddress(b1, true, use, symbols) + ",X"; break;
-        case Mode::ZeroPageY: text += ' ' + DataAddress(b1, true, use, symbols) + ",Y"; break;
+        case Mode::ZeroPage: text += ' ' + DataAddress(b1, true, use, symbols, bank); break;
+        case Mode::ZeroPageX: text += ' ' + DataAddress(b1, true, use, symbols, bank) + ",X"; break;
+        case Mode::ZeroPageY: text += ' ' + DataAddress(b1, true, use, symbols, bank) + ",Y"; break;
         case Mode::Absolute:
             if (row.access == DataAccess::None) {  // JMP and JSR
-                text += ' ' + CodeAddress(word, symbols);
+                text +=
+                    ' ' + (symbols ? CodeAddress(word, symbols->TargetBank(pc, bank, word), symbols)
+                                   : CodeAddress(word, bank, nullptr));
             } else {
                 absolute("");
             }
@@ -105,19 +135,21 @@ std::string Disassemble(uint16_t pc, const uint8_t* bytes, const Labels* symbols
         case Mode::AbsoluteX: absolute(",X"); break;
         case Mode::AbsoluteY: absolute(",Y"); break;
         case Mode::IndexedIndirect:
-            text += " (" + DataAddress(b1, true, Use::Pointer, symbols) + ",X)";
+            text += " (" + DataAddress(b1, true, Use::Pointer, symbols, bank) + ",X)";
             break;
         case Mode::IndirectIndexed:
-            text += " (" + DataAddress(b1, true, Use::Pointer, symbols) + "),Y";
+            text += " (" + DataAddress(b1, true, Use::Pointer, symbols, bank) + "),Y";
             break;
         case Mode::Relative: {
             const unsigned target = BranchTarget(pc & kAddressMask, bytes[1]);
+            const unsigned address = (pc & ~kAddressMask & 0xFFFF) | (target & kAddressMask);
             text +=
-                ' ' + CodeAddress((pc & ~kAddressMask & 0xFFFF) | (target & kAddressMask), symbols);
+                ' ' + CodeAddress(address, symbols ? symbols->TargetBank(pc, bank, target) : bank,
+                                  symbols);
             break;
         }
         case Mode::Indirect:
-            text += " (" + DataAddress(word, false, Use::Pointer, symbols) + ')';
+            text += " (" + DataAddress(word, false, Use::Pointer, symbols, bank) + ')';
             break;
     }
     return text;

@@ -18,9 +18,16 @@ unsigned InstructionLength(uint8_t opcode);
 // $F123, ($F0A0); the registers at the addresses the project's equates give them by name
 // (WSYNC, CXP0FB, INTIM, TIM64T); an absolute operand below 100h takes dasm's ".w", so that it
 // reads back as the same three bytes. Branch and jump targets are code addresses in four hex
-// digits (in the window of `pc`: its top three bits), or their labels. An opcode without a row
-// is ".byte $02".
-std::string Disassemble(uint16_t pc, const uint8_t* bytes, const Labels* symbols = nullptr);
+// digits, or their labels. An opcode without a row is ".byte $02".
+//
+// Without labels a branch target is written in the window of `pc` (its top three bits). With
+// them, names and targets are those of `bank`, the bank the instruction was fetched from (as
+// ShownBank gives it): the labels the listing puts there, and a branch target as the listing
+// writes it (or with the reset vector's top three bits). An operand in the chips' addresses is
+// named by the register the access reaches: a store to 02h is WSYNC, a load CXP0FB, whatever
+// other names the program gives the address.
+std::string Disassemble(uint16_t pc, const uint8_t* bytes, const Labels* symbols = nullptr,
+                        int bank = kNoBank);
 
 // The hardware name of the register that a store to `address` (13 bits, any mirror) reaches,
 // or null where a store reaches RAM or ROM, or a TIA address without a register.

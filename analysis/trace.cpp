@@ -99,8 +99,8 @@ std::string FormatTracedInstruction(const TracedInstruction& entry, const Labels
     }
     char pixel[12] = "-";  // any int32_t fits, as the format check asks
     if (entry.pixel >= 0) std::snprintf(pixel, sizeof pixel, "%d", entry.pixel);
-    const std::string instruction = Disassemble(entry.pc, entry.bytes.data(), symbols);
-    const std::string address = TracedAddressText(entry);
+    const std::string instruction = Disassemble(entry.pc, entry.bytes.data(), symbols, entry.bank);
+    const std::string address = TracedAddressText(entry, symbols);
     char line[160];
     std::snprintf(line, sizeof line, "%4d %5d %5s %s %-8s %-16s A=%02X X=%02X Y=%02X S=%02X P=%02X",
                   entry.line, entry.cycle, pixel, address.c_str(), bytes.c_str(),
@@ -110,14 +110,15 @@ std::string FormatTracedInstruction(const TracedInstruction& entry, const Labels
     return text;
 }
 
-std::string TracedAddressText(const TracedInstruction& entry) {
+std::string TracedAddressText(const TracedInstruction& entry, const Labels* symbols) {
+    const unsigned pc = symbols ? symbols->Shown(entry.pc, entry.bank) : entry.pc;
     char address[12];
     if (entry.bank == kNoBank) {
-        std::snprintf(address, sizeof address, "%04X", entry.pc);
+        std::snprintf(address, sizeof address, "%04X", pc);
     } else if (entry.bank >= kRamBank) {
-        std::snprintf(address, sizeof address, "R%d:%04X", entry.bank - kRamBank, entry.pc);
+        std::snprintf(address, sizeof address, "R%d:%04X", entry.bank - kRamBank, pc);
     } else {
-        std::snprintf(address, sizeof address, "%d:%04X", entry.bank, entry.pc);
+        std::snprintf(address, sizeof address, "%d:%04X", entry.bank, pc);
     }
     return address;
 }

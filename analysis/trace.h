@@ -69,12 +69,14 @@ class InstructionTrace : public FrameListener {
 // (COLUBK<-2E, INTIM->2C, 0085<-01) if any, separated by spaces. An instruction fetched from a
 // bank has the bank before its address, in decimal (1:F123), one from cartridge RAM the page
 // after an R (R3:F123); the header of a bank-switched cartridge's trace leaves room for one
-// digit.
+// digit. Given labels, the address is written as the program writes it and the instruction with
+// the labels of its bank.
 std::string TraceHeader(bool banked = false);
 std::string FormatTracedInstruction(const TracedInstruction& entry,
                                     const Labels* symbols = nullptr);
-// The instruction's address alone, with its bank as the trace's line shows it (F123, 1:F123).
-std::string TracedAddressText(const TracedInstruction& entry);
+// The instruction's address alone, with its bank as the trace's line shows it (F123, 1:F123):
+// with labels as the program writes it (Labels::Shown), else as the 6507 held it.
+std::string TracedAddressText(const TracedInstruction& entry, const Labels* symbols = nullptr);
 // The store or read alone, as the trace's line ends with it; empty for an instruction with none.
 std::string TracedAccessText(const TracedInstruction& entry, const Labels* symbols = nullptr);
 

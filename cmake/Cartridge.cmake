@@ -2,7 +2,8 @@
 #
 #   vexmor_add_cartridges(TARGET <name> OUTPUT_DIR <dir> SOURCES a.asm b.asm ...)
 #
-# Each source becomes <dir>/<stem>.bin with its symbol file <dir>/<stem>.sym beside it,
+# Each source becomes <dir>/<stem>.bin with its symbol file <dir>/<stem>.sym and its listing
+# <dir>/<stem>.lst beside it,
 # assembled with the project's own equates in asm/ on the include path. The custom target
 # <name> depends on all of them.
 find_program(DASM_EXECUTABLE dasm REQUIRED)
@@ -18,7 +19,7 @@ function(vexmor_add_cartridges)
         set(bin ${CART_OUTPUT_DIR}/${stem}.bin)
         set(sym ${CART_OUTPUT_DIR}/${stem}.sym)
         add_custom_command(
-            OUTPUT ${bin} ${sym}
+            OUTPUT ${bin} ${sym} ${CART_OUTPUT_DIR}/${stem}.lst
             COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/assemble.sh ${source_path} ${bin} ${sym}
                     ${PROJECT_SOURCE_DIR}/asm
             DEPENDS ${source_path} ${include_files} ${PROJECT_SOURCE_DIR}/cmake/assemble.sh

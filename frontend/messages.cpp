@@ -10,4 +10,11 @@ std::string BadOpcodeText(uint16_t pc) {
     return text;
 }
 
+std::string BadOpcodeText(uint16_t pc, uint16_t shown) {
+    if (shown == pc) return BadOpcodeText(pc);
+    char text[16];
+    std::snprintf(text, sizeof text, " (%04X)", static_cast<unsigned>(shown));
+    return BadOpcodeText(pc) + text;
+}
+
 }  // namespace vexmor

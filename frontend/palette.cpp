@@ -1,5 +1,8 @@
 #include "frontend/palette.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace vexmor {
 
 // One row per hue, luminance 0 to 7 from left to right.
@@ -22,6 +25,61 @@ const std::array<uint32_t, 128> NtscPalette = {
     0x243800, 0x505418, 0x948034, 0xC0A43C, 0xD8C03C, 0xE0D834, 0xECF058, 0xF8FC7C,  // hue E
     0x581C04, 0x8C3810, 0xB46424, 0xD08438, 0xECA04C, 0xFCB45C, 0xFCC470, 0xFCC880,  // hue F
 };
+
+// The console's colours: measured from the standard NTSC palette of the reference emulator on
+// tests/carts/palette_bands.asm, which shows colour bytes 00h to FEh on 128 lines in a row. Its
+// snapshot of the picture was read pixel by pixel in the middle of each line.
+const std::array<uint32_t, 128> ConsoleNtscPalette = {
+    0x000000, 0x3F3F3E, 0x646463, 0x848483, 0xA2A2A1, 0xBABAB9, 0xD2D2D1, 0xEAEAE9,  // 0x
+    0x3D3D00, 0x5E5E0A, 0x7B7B15, 0x999920, 0xB4B42A, 0xCDCD34, 0xE6E63E, 0xFDFD48,  // 1x
+    0x712300, 0x863D0B, 0x995718, 0xAD6F26, 0xBD8632, 0xCD9B3E, 0xDCB049, 0xEAC254,  // 2x
+    0x861500, 0x9A2F0E, 0xAE481E, 0xC0612F, 0xD1773E, 0xE08D4D, 0xEFA25B, 0xFDB568,  // 3x
+    0x8A0000, 0x9E1312, 0xB12827, 0xC23D3C, 0xD25150, 0xE26463, 0xEF7574, 0xFD8685,  // 4x
+    0x790058, 0x8D126E, 0xA02784, 0xB13B98, 0xC04EAA, 0xD061BC, 0xDD71CC, 0xEA82DC,  // 5x
+    0x450078, 0x5D128F, 0x7227A4, 0x883BB9, 0x9B4ECA, 0xAE61DC, 0xBF71EC, 0xD082FB,  // 6x
+    0x0E0085, 0x291399, 0x4328AD, 0x5D3DBF, 0x7451D0, 0x8B64DF, 0xA175EE, 0xB586FB,  // 7x
+    0x00008A, 0x12139D, 0x2428B0, 0x373DC1, 0x4951D1, 0x5A64E0, 0x6A75EE, 0x7986FB,  // 8x
+    0x00157D, 0x123193, 0x244CA7, 0x3767BB, 0x4980CC, 0x5A97DD, 0x6AAEED, 0x79C2FB,  // 9x
+    0x002758, 0x124574, 0x24628D, 0x377EA7, 0x4997BE, 0x5AB0D4, 0x6AC7E8, 0x79DDFB,  // Ax
+    0x003526, 0x125742, 0x24765D, 0x379576, 0x49B18E, 0x5ACCA5, 0x6AE5BB, 0x79FDCF,  // Bx
+    0x003900, 0x135B12, 0x287927, 0x3D973C, 0x51B350, 0x64CD63, 0x75E674, 0x86FD85,  // Cx
+    0x0E3200, 0x2B5411, 0x477323, 0x639336, 0x7DB048, 0x95CB59, 0xADE569, 0xC2FD78,  // Dx
+    0x272E00, 0x454E0F, 0x626B21, 0x7E8833, 0x97A343, 0xB0BC53, 0xC7D462, 0xDDEA70,  // Ex
+    0x3D2300, 0x5E420D, 0x7B5F1D, 0x997B2D, 0xB4963B, 0xCDAF4A, 0xE6C757, 0xFDDD64,  // Fx
+};
 // clang-format on
+
+PaletteEntries EntriesOf(const std::array<uint32_t, 128>& colours) {
+    PaletteEntries entries{};
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        entries[index] = colours[index >> 1];
+    return entries;
+}
+
+PaletteEntries EntriesOf(const PaletteFileData& file) {
+    PaletteEntries entries{};
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        entries[index] = uint32_t{file[4 * index]} << 16 | uint32_t{file[4 * index + 1]} << 8 |
+                         file[4 * index + 2];
+    }
+    return entries;
+}
+
+bool ChoosePalette(const std::string& choice, PaletteEntries& entries, std::string& reason) {
+    if (choice.empty() || choice == kAnalyzerPalette) {
+        entries = EntriesOf(NtscPalette);
+    } else if (choice == kConsolePalette) {
+        entries = EntriesOf(ConsoleNtscPalette);
+    } else {
+        PaletteFileData data{};
+        std::string why;
+        if (ReadPaletteFile(choice.c_str(), data, &why) == 0 && !why.empty()) {
+            reason = why;
+            return false;
+        }
+        entries = EntriesOf(data);
+    }
+    return true;
+}
 
 }  // namespace vexmor

@@ -71,7 +71,7 @@ constexpr unsigned kCollisionLatches = 8;
 
 std::string InstructionLabel(const TracedInstruction& entry, const Labels* labels) {
     if (!labels) return {};
-    const std::string* label = labels->CodeLabel(entry.pc);
+    const std::string* label = labels->CodeLabel(entry.pc, entry.bank);
     return label ? *label : std::string();
 }
 

@@ -46,11 +46,14 @@ std::vector<std::string> Written(const RunnerOptions& options) {
     if (options.joystick) args.push_back("--joystick=" + hex(*options.joystick));
     if (options.switches) args.push_back("--switches=" + hex(*options.switches));
     if (options.fire) args.emplace_back("--fire");
+    if (options.fire2) args.emplace_back("--fire2");
     if (!options.pngPath.empty()) args.push_back("--png=" + options.pngPath);
+    if (!options.palette.empty()) args.push_back("--palette=" + options.palette);
     if (options.dump) args.emplace_back("--dump");
     if (options.json) args.emplace_back("--json");
     if (!options.junitPath.empty()) args.push_back("--junit=" + options.junitPath);
     if (!options.symbolsPath.empty()) args.push_back("--symbols=" + options.symbolsPath);
+    if (!options.listingPath.empty()) args.push_back("--listing=" + options.listingPath);
     if (!options.tracePath.empty()) args.push_back("--trace=" + options.tracePath);
     if (options.undocumented) args.emplace_back("--undocumented");
     args.push_back(std::string("--bank-scheme=") + BankSchemeName(options.bankScheme));

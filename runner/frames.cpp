@@ -76,6 +76,14 @@ RunStatus RunLoggedFrame(Picture& bitmap, FrameLog& log) {
     return status;
 }
 
+namespace {
+
+PaletteEntries PngColours = EntriesOf(NtscPalette);
+
+}  // namespace
+
+void SetPngColours(const PaletteEntries& colours) { PngColours = colours; }
+
 bool WritePng(const Picture& bitmap, const std::string& path, std::string& reason) {
     QImage image(kPictureWidth, kPictureHeight, QImage::Format_Indexed8);
     if (image.isNull()) {
@@ -85,7 +93,7 @@ bool WritePng(const Picture& bitmap, const std::string& path, std::string& reaso
     QList<QRgb> colours;
     colours.reserve(256);
     for (unsigned index = 0; index < 256; ++index) {
-        colours.append(0xFF000000u | PaletteIndexColour(static_cast<uint8_t>(index)));
+        colours.append(0xFF000000u | PngColours[index]);
     }
     image.setColorTable(colours);
     for (int y = 0; y < kPictureHeight; ++y) {

@@ -8,6 +8,7 @@
 
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
+#include "frontend/palette.h"
 #include "frontend/picture.h"
 
 namespace vexmor {
@@ -23,8 +24,12 @@ struct FrameLog {
 RunStatus RunLoggedFrame(Picture& bitmap, FrameLog& log);
 
 // Writes the picture as a 320x300 PNG of 8-bit palette indices, each the colour byte, with
-// palette entry n the NTSC colour n/2. True when the write succeeded; otherwise says why.
+// palette entry n the colour of the palette chosen last (SetPngColours; the analyzer's NTSC
+// colour n/2 until then). True when the write succeeded; otherwise says why.
 bool WritePng(const Picture& bitmap, const std::string& path, std::string& reason);
+// The colours of the palette entries of the PNG files written from now on; the indices, and so
+// every comparison of pictures, stay as they are.
+void SetPngColours(const PaletteEntries& colours);
 
 // Reads back a PNG as WritePng writes it (at most kPictureFileBound bytes): its 320x300 palette
 // indices, row by row. False, with the reason, for a file that cannot be read or is no such

@@ -57,7 +57,7 @@ struct OptionRule {
     Problem (*apply)(std::string_view value, RunnerOptions& options);
 };
 
-constexpr std::array<OptionRule, 15> kOptionRules = {{
+constexpr std::array<OptionRule, 18> kOptionRules = {{
     {"--frames", true,
      [](std::string_view v, RunnerOptions& o) {
          return ParseDecimal(v, 1, kMaxRunnerFrames, "--frames", o.frames);
@@ -76,9 +76,19 @@ constexpr std::array<OptionRule, 15> kOptionRules = {{
          o.fire = true;
          return std::nullopt;
      }},
+    {"--fire2", false,
+     [](std::string_view, RunnerOptions& o) -> Problem {
+         o.fire2 = true;
+         return std::nullopt;
+     }},
     {"--png", true,
      [](std::string_view v, RunnerOptions& o) -> Problem {
          o.pngPath = v;
+         return std::nullopt;
+     }},
+    {"--palette", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         o.palette = v;
          return std::nullopt;
      }},
     {"--dump", false,
@@ -116,6 +126,11 @@ constexpr std::array<OptionRule, 15> kOptionRules = {{
     {"--symbols", true,
      [](std::string_view v, RunnerOptions& o) -> Problem {
          o.symbolsPath = v;
+         return std::nullopt;
+     }},
+    {"--listing", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         o.listingPath = v;
          return std::nullopt;
      }},
     {"--undocumented", false,
@@ -217,9 +232,16 @@ Options:
   --switches HH  the console switches byte that SWCHB reads, two hex digits
                  (D0 reset, D1 select, 0 = held; D3 colour; default 0F)
   --fire         hold the fire button (INPT4 reads 00)
+  --fire2        hold the second joystick's fire button (INPT5 reads 00); the
+                 second joystick is SWCHA D3-D0 of --joystick, the difficulty
+                 switches SWCHB D6 (left) and D7 (right) of --switches
   --png FILE     after the last frame, write the picture as a 320x300 PNG with
                  8-bit palette indices: a pixel's index is the colour byte the
                  game wrote, and palette entry n is NTSC colour n/2
+  --palette NAME the colours of the PNG's palette entries: analyzer (default,
+                 the window's own), ntsc (the console's) or a palette file
+                 (.pal: 256 entries of red, green, blue and a spare byte); the
+                 indices stay the colour bytes
   --dump         print the page-zero dump of the probe's snapshot, as the
                  window's dump shows it (83 lines; all zero when the probe
                  did not fire)
@@ -252,11 +274,11 @@ Options:
   --script FILE  run the commands of FILE (in place of --frames and --probe);
                  one a line, # starts a comment:
                    frames N               run N frames
-                   hold joystick=HH, hold switches=HH, hold fire
+                   hold joystick=HH, hold switches=HH, hold fire, hold fire2
                                           the controls for the frames that follow
-                   release [joystick|switches|fire]
+                   release [joystick|switches|fire|fire2]
                                           let go of one control, or of all
-                   press reset|select|fire N
+                   press reset|select|fire|fire2 N
                                           hold the button for N frames, then let go
                    png FILE               the last frame's picture, as --png
                    probe X,Y              arm the probe for the next frame
@@ -288,6 +310,10 @@ Options:
                  the register it read (INTIM->2C)
   --symbols FILE labels from a dasm symbol file (dasm -s), for expect cpu.pc,
                  the trace and the probe's registers
+  --listing FILE labels bank by bank from a dasm listing (dasm -l), for the
+                 trace and the probe's registers; the trace then writes each
+                 cartridge address as the listing does (without one, with the
+                 top three bits of the reset vector: F123 for 1123)
   -h, --help     print this text
 
 The dump comes before the JSON when both are asked for. A frame that ends on

@@ -34,6 +34,7 @@ struct RunnerOptions {
     std::optional<uint8_t> joystick{};
     std::optional<uint8_t> switches{};
     bool fire = false;
+    bool fire2 = false;     // the second fire button (INPT5)
     std::string pngPath{};  // empty: no PNG
     bool dump = false;
     bool json = false;
@@ -41,9 +42,11 @@ struct RunnerOptions {
     std::string scriptPath{};               // set: the script's commands run the frames
     std::string junitPath{};                // set: the script's expectations as a JUnit XML report
     std::string symbolsPath{};              // set: labels from a dasm symbol file
+    std::string listingPath{};              // set: labels and source lines from a dasm listing
     bool undocumented = false;              // run the undocumented opcodes instead of stopping
     BankScheme bankScheme = BankScheme::Auto;
     std::string tracePath{};  // set: the last frame's trace goes there
+    std::string palette{};    // the PNG's colours: "analyzer" (also when empty), "ntsc" or a file
     bool operator==(const RunnerOptions&) const = default;
 };
 

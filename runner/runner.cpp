@@ -15,6 +15,7 @@
 #include "analysis/dump.h"
 #include "analysis/explain.h"
 #include "analysis/labels.h"
+#include "analysis/listing.h"
 #include "analysis/provenance.h"
 #include "analysis/symbols.h"
 #include "analysis/trace.h"
@@ -90,7 +91,7 @@ QJsonArray ProbeRegistersJson(const Labels& labels) {
             entry["framesAgo"] = QJsonValue::Null;
         } else {
             entry["pc"] = FourHex(p.pc);
-            if (const std::string* label = labels.CodeLabel(p.pc))
+            if (const std::string* label = labels.CodeLabel(p.pc, ShownBank(p.pc)))
                 entry["label"] = QString::fromStdString(*label);
             entry["line"] = static_cast<qint64>(p.line);
             entry["cycle"] = static_cast<qint64>(p.cycle);
@@ -219,6 +220,29 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
                 kExitFileError, err);
         }
     }
+    Listing listing;
+    if (!options.listingPath.empty()) {
+        std::string reason;
+        if (!ReadListingFile(options.listingPath, listing, reason)) {
+            return RefuseRun(options,
+                             {UnreadableInput("read the listing", "cannot read listing '" +
+                                                                      options.listingPath +
+                                                                      "': " + reason)},
+                             kExitFileError, err);
+        }
+    }
+    PaletteEntries colours{};
+    {
+        std::string reason;
+        if (!ChoosePalette(options.palette, colours, reason)) {
+            return RefuseRun(options,
+                             {UnreadableInput("read the palette", "cannot read palette '" +
+                                                                      options.palette +
+                                                                      "': " + reason)},
+                             kExitFileError, err);
+        }
+    }
+    SetPngColours(colours);
     // A script is read whole, and every faulty line reported, before anything runs.
     ParsedScript script;
     if (!options.scriptPath.empty()) {
@@ -229,7 +253,7 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
         }
     }
 
-    const Labels labels(symbols);
+    Labels labels(symbols, options.listingPath.empty() ? nullptr : &listing);
 
     PowerOnState();
     SetUndocumentedOpcodes(options.undocumented ? UndocumentedOpcodes::Run
@@ -243,12 +267,14 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
             kExitFileError, err);
     }
     if (!load.choice.empty()) err << "vexmor-run: " << load.choice << '\n';
+    labels.TakeLoadedCartridge();
 
     // As the first Step after a load: reset, then the controls as the keyboard holds them.
     ResetMachine(AddressSpace);
     if (options.joystick) Controllers.joystick = *options.joystick;
     if (options.switches) Controllers.consoleSwitches = *options.switches;
     if (options.fire) Controllers.fireButton = 0x00;
+    if (options.fire2) Controllers.fireButton2 = 0x00;
     if (options.probe) ArmProbe(Probe, options.probe->x, options.probe->y);
 
     const uint32_t frameCount = options.benchFrames.value_or(options.frames);

@@ -332,11 +332,13 @@ Problem ParseExpect(std::string_view rest, const ScriptLabels& labels,
 }
 
 Problem ParseHold(const std::vector<std::string_view>& args, HoldCommand& hold) {
-    if (args.empty()) return "hold: what? (joystick=HH, switches=HH or fire)";
+    if (args.empty()) return "hold: what? (joystick=HH, switches=HH, fire or fire2)";
     for (std::string_view arg : args) {
         uint8_t byte = 0;
         if (arg == "fire") {
             hold.fire = 0x00;
+        } else if (arg == "fire2") {
+            hold.fire2 = 0x00;
         } else if (arg.substr(0, 9) == "joystick=") {
             if (Problem p = ParseByte(arg.substr(9), "hold joystick", byte)) return p;
             hold.joystick = byte;
@@ -344,7 +346,8 @@ Problem ParseHold(const std::vector<std::string_view>& args, HoldCommand& hold) 
             if (Problem p = ParseByte(arg.substr(9), "hold switches", byte)) return p;
             hold.switches = byte;
         } else {
-            return "hold: unknown input " + Quoted(arg) + " (joystick=HH, switches=HH or fire)";
+            return "hold: unknown input " + Quoted(arg) +
+                   " (joystick=HH, switches=HH, fire or fire2)";
         }
     }
     return std::nullopt;
@@ -357,19 +360,21 @@ constexpr uint8_t kFireReleased = 0x80;
 
 Problem ParseRelease(const std::vector<std::string_view>& args, HoldCommand& release) {
     if (args.empty()) {
-        release = {kJoystickReleased, kSwitchesReleased, kFireReleased};
+        release = {kJoystickReleased, kSwitchesReleased, kFireReleased, kFireReleased};
         return std::nullopt;
     }
     for (std::string_view arg : args) {
         if (arg == "fire") {
             release.fire = kFireReleased;
+        } else if (arg == "fire2") {
+            release.fire2 = kFireReleased;
         } else if (arg == "joystick") {
             release.joystick = kJoystickReleased;
         } else if (arg == "switches") {
             release.switches = kSwitchesReleased;
         } else {
             return "release: unknown input " + Quoted(arg) +
-                   " (joystick, switches, fire, or nothing for all)";
+                   " (joystick, switches, fire, fire2, or nothing for all)";
         }
     }
     return std::nullopt;
@@ -377,15 +382,17 @@ Problem ParseRelease(const std::vector<std::string_view>& args, HoldCommand& rel
 
 Problem ParsePress(const std::vector<std::string_view>& args, PressCommand& press) {
     if (args.size() != 2)
-        return std::string("press: BUTTON N (reset, select or fire, then frames)");
+        return std::string("press: BUTTON N (reset, select, fire or fire2, then frames)");
     if (args[0] == "reset") {
         press.button = Button::Reset;
     } else if (args[0] == "select") {
         press.button = Button::Select;
     } else if (args[0] == "fire") {
         press.button = Button::Fire;
+    } else if (args[0] == "fire2") {
+        press.button = Button::Fire2;
     } else {
-        return "press: unknown button " + Quoted(args[0]) + " (reset, select or fire)";
+        return "press: unknown button " + Quoted(args[0]) + " (reset, select, fire or fire2)";
     }
     return ParseDecimal(args[1], 1, kMaxRunnerFrames, "press " + std::string(args[0]),
                         press.frames);

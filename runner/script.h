@@ -28,10 +28,11 @@ struct HoldCommand {
     std::optional<uint8_t> joystick{};
     std::optional<uint8_t> switches{};
     std::optional<uint8_t> fire{};
+    std::optional<uint8_t> fire2{};  // the second joystick's button (INPT5)
     bool operator==(const HoldCommand&) const = default;
 };
 
-enum class Button { Reset, Select, Fire };
+enum class Button { Reset, Select, Fire, Fire2 };
 
 // press BUTTON N: the button held for N frames, then released.
 struct PressCommand {

@@ -81,6 +81,7 @@ class ScriptRunner {
         if (hold.joystick) Controllers.joystick = *hold.joystick;
         if (hold.switches) Controllers.consoleSwitches = *hold.switches;
         if (hold.fire) Controllers.fireButton = *hold.fire;
+        if (hold.fire2) Controllers.fireButton2 = *hold.fire2;
     }
 
     void Do(int, const PressCommand& press) {
@@ -100,6 +101,11 @@ class ScriptRunner {
                 Controllers.fireButton = 0x00;
                 RunFrames(press.frames);
                 Controllers.fireButton = 0x80;
+                break;
+            case Button::Fire2:
+                Controllers.fireButton2 = 0x00;
+                RunFrames(press.frames);
+                Controllers.fireButton2 = 0x80;
                 break;
         }
     }

@@ -27,6 +27,7 @@
 #include "core/tia/tia.h"
 #include "frontend/palette.h"
 #include "frontend/probe_view.h"
+#include "frontend/program_words.h"
 #include "ui/mainwindow.h"
 #include "ui/platform.h"
 
@@ -83,6 +84,15 @@ CpuRegisters RegistersAfter(const std::vector<TracedInstruction>& trace, std::si
     const TracedInstruction& entry = trace[row];
     const uint16_t pc = row + 1 < trace.size() ? trace[row + 1].pc : Cpu.PC;
     return {entry.A, entry.X, entry.Y, entry.P, entry.S, pc};
+}
+
+// The registers' text with PC, the next instruction's address, as the program writes it in the
+// bank that instruction comes from.
+std::string ShownRegistersText(CpuRegisters cpu, const Labels& labels,
+                               const std::vector<TracedInstruction>& trace, std::size_t row) {
+    const int bank = row + 1 < trace.size() ? trace[row + 1].bank : ShownBank(cpu.PC);
+    cpu.PC = labels.Shown(cpu.PC, bank);
+    return RegistersText(cpu);
 }
 
 // Watches a replayed frame for the first instruction after which a collision latch bit reads
@@ -400,26 +410,27 @@ TInspector::~TInspector() {
     if (form_.frameListener == &trace_) form_.frameListener = nullptr;
 }
 
-void TInspector::ReadLabels(const QString& symbolFile) {
-    std::string reason;
-    SymbolTable symbols;
-    haveLabels_ = ReadSymbolFile(QFile::encodeName(symbolFile).toStdString(), symbols, reason);
-    symbols_ = haveLabels_ ? std::move(symbols) : SymbolTable{};
-    labels_ = Labels(symbols_);
-    labelsStatus->setText(haveLabels_
-                              ? QStringLiteral("Labels: %1").arg(QFileInfo(symbolFile).fileName())
-                              : QStringLiteral("Labels: none"));
-    labelsStatus->setToolTip(haveLabels_ ? symbolFile : QString());
-    tracePanel->SetLabels(haveLabels_ ? &symbols_ : nullptr, haveLabels_ ? &labels_ : nullptr);
+void TInspector::ReadLabels(const QString& symbolFile, const QString& listingFile) {
+    ProgramWords words = ReadProgramWords(QFile::encodeName(symbolFile).toStdString(),
+                                          QFile::encodeName(listingFile).toStdString());
+    haveLabels_ = !words.symbolFile.empty() || !words.listingFile.empty();
+    symbols_ = std::move(words.symbols);
+    labels_ = std::move(words.labels);
+    labelsStatus->setText(QString::fromStdString(LabelsStatus(words)));
+    labelsStatus->setToolTip(
+        haveLabels_ ? QStringList{symbolFile, listingFile}.join(QLatin1Char('\n')) : QString());
+    tracePanel->SetLabels(haveLabels_ ? &symbols_ : nullptr, &labels_);
 }
 
-// The labels come from dasm's symbol file beside the cartridge, game.sym for game.bin. Run
-// until needs a cartridge, as Run does. Nothing of the cartridge before stays in view.
+// The labels come from dasm's symbol file and listing beside the cartridge, game.sym and
+// game.lst for game.bin. Run until needs a cartridge, as Run does. Nothing of the cartridge
+// before stays in view.
 void TInspector::CartridgeLoaded(const QString& fileName) {
     StartAfresh();
     runUntil->setEnabled(true);
-    const QFileInfo cartridge(fileName);
-    ReadLabels(cartridge.dir().filePath(cartridge.completeBaseName() + QStringLiteral(".sym")));
+    const std::string cartridge = QFile::encodeName(fileName).toStdString();
+    ReadLabels(QFile::decodeName(BesideCartridge(cartridge, ".sym").c_str()),
+               QFile::decodeName(BesideCartridge(cartridge, ".lst").c_str()));
 }
 
 void TInspector::StartAfresh() {
@@ -565,13 +576,12 @@ void TInspector::ShowProbe(bool armed, bool captured) {
         return;
     }
     const TracedInstruction& entry = Trace()[*row];
-    probeRegisters->setText(QString::fromStdString(RegistersText(RegistersAfter(Trace(), *row))));
-    const QString label =
-        QString::fromStdString(InstructionLabel(entry, haveLabels_ ? &labels_ : nullptr));
+    probeRegisters->setText(QString::fromStdString(
+        ShownRegistersText(RegistersAfter(Trace(), *row), labels_, Trace(), *row)));
+    const QString label = QString::fromStdString(InstructionLabel(entry, &labels_));
     QString instruction = QStringLiteral("%1  %2").arg(
-        QString::fromStdString(TracedAddressText(entry)),
-        QString::fromStdString(
-            Disassemble(entry.pc, entry.bytes.data(), haveLabels_ ? &labels_ : nullptr)));
+        QString::fromStdString(TracedAddressText(entry, &labels_)),
+        QString::fromStdString(Disassemble(entry.pc, entry.bytes.data(), &labels_, entry.bank)));
     if (!label.isEmpty()) instruction += QStringLiteral("  (%1)").arg(label);
     if (entry.status & StatusWsync) instruction += QStringLiteral(", halted for WSYNC");
     probeInstruction->setText(instruction);
@@ -597,23 +607,27 @@ void TInspector::ShowProvenance(bool captured) {
             provenance->item(row, 2)->setToolTip(QString());
             continue;
         }
-        const std::string* label = haveLabels_ ? labels_.CodeLabel(reg.pc) : nullptr;
-        const QString writer =
-            label ? QStringLiteral("%1 %2").arg(Hex4(reg.pc), QString::fromStdString(*label))
-                  : Hex4(reg.pc);
-        SetCell(provenance, row, 2, writer);
-        provenance->item(row, 2)->setToolTip(writer);
         SetCell(provenance, row, 3, QString::number(reg.line));
         SetCell(provenance, row, 4, QString::number(reg.cycle));
         SetCell(provenance, row, 5, QString::number(reg.framesAgo));
-        if (reg.framesAgo != 0 || !shownValid_) continue;
-        const std::vector<TracedInstruction>& trace = Trace();
-        for (std::size_t t = 0; t < trace.size(); ++t) {
-            if (trace[t].pc == reg.pc && trace[t].line == reg.line && trace[t].cycle == reg.cycle) {
-                provenanceRows_[i] = t;
-                break;
+        if (reg.framesAgo == 0 && shownValid_) {
+            const std::vector<TracedInstruction>& trace = Trace();
+            for (std::size_t t = 0; t < trace.size(); ++t) {
+                if (trace[t].pc == reg.pc && trace[t].line == reg.line &&
+                    trace[t].cycle == reg.cycle) {
+                    provenanceRows_[i] = t;
+                    break;
+                }
             }
         }
+        // The writer's bank: the trace's where it holds the store, else the one shown now.
+        const int bank = provenanceRows_[i] ? Trace()[*provenanceRows_[i]].bank : ShownBank(reg.pc);
+        const std::string* label = labels_.CodeLabel(reg.pc, bank);
+        const QString address = Hex4(labels_.Shown(reg.pc, bank));
+        const QString writer =
+            label ? QStringLiteral("%1 %2").arg(address, QString::fromStdString(*label)) : address;
+        SetCell(provenance, row, 2, writer);
+        provenance->item(row, 2)->setToolTip(writer);
     }
 }
 
@@ -700,8 +714,11 @@ void TInspector::ShowRow(std::size_t row) {
     QString where = QStringLiteral("Line %1, cycle %2, ").arg(entry.line).arg(entry.cycle);
     where += entry.pixel >= 0 ? QStringLiteral("pixel %1").arg(entry.pixel)
                               : QStringLiteral("horizontal blank");
-    tracePanel->stateRegisters->setText(
-        QStringLiteral("%1\n%2").arg(QString::fromStdString(RegistersText(after->cpu)), where));
+    QString state = QStringLiteral("%1\n%2").arg(
+        QString::fromStdString(ShownRegistersText(after->cpu, labels_, Trace(), row)), where);
+    if (const SourceLine* source = labels_.Source(entry.pc, entry.bank))
+        state += QStringLiteral("\n") + QString::fromStdString(SourceText(*source));
+    tracePanel->stateRegisters->setText(state);
     QStringList lines;
     for (const std::string& line : DumpPageZero(after->space.data()))
         lines << QString::fromStdString(line);

@@ -141,8 +141,8 @@ class TInspector : public QWidget {
     // Runs frames until `condition` first holds, then selects that instruction. True if it held;
     // false if the run was stopped (Esc, a bad opcode) before.
     bool RunUntil(const RunCondition& condition);
-    // Reads the program's labels from a dasm symbol file.
-    void ReadLabels(const QString& symbolFile);
+    // Reads the program's labels from a dasm symbol file and listing (either may be missing).
+    void ReadLabels(const QString& symbolFile, const QString& listingFile = QString());
 
     // Places the window inside the screen's available area: beside the main window where there
     // is room, else over it; a place saved earlier is kept if it still lies on a screen.

@@ -36,6 +36,7 @@
 #include "frontend/messages.h"
 #include "frontend/palette.h"
 #include "frontend/probe_view.h"
+#include "frontend/program_words.h"
 #include "ui/about2.h"
 #include "ui/inspector.h"
 
@@ -145,6 +146,14 @@ QSettings Settings() {
     return QSettings(QStringLiteral("vexmor"), QStringLiteral("vexmor-analyzer"));
 }
 const QString kRecentKey = QStringLiteral("recentCartridges");
+const QString kPaletteKey = QStringLiteral("view/palette");
+const QString kPaletteFileKey = QStringLiteral("view/paletteFile");
+const QString kPaletteFromFile = QStringLiteral("file");
+
+// Ticks the menu's action whose data is `name`, and no other.
+void Check(QMenu* menu, const QString& name) {
+    for (QAction* action : menu->actions()) action->setChecked(action->data().toString() == name);
+}
 
 // The first local file among dragged data, or an empty string.
 QString DroppedFile(const QMimeData* data) {
@@ -169,6 +178,10 @@ const QList<QPair<QString, QString>> ConsoleKeys = {
     {QStringLiteral("F1"), QStringLiteral("Game Reset")},
     {QStringLiteral("F2"), QStringLiteral("Game Select")},
     {QStringLiteral("F3"), QStringLiteral("Colour / black-and-white")},
+    {QStringLiteral("W A S D"), QStringLiteral("Right joystick (up, left, down, right)")},
+    {QStringLiteral("Shift"), QStringLiteral("Right joystick's fire button")},
+    {QStringLiteral("F4"), QStringLiteral("Left difficulty A / B (Machine menu shows it)")},
+    {QStringLiteral("F5"), QStringLiteral("Right difficulty A / B (Machine menu shows it)")},
     {QStringLiteral("Esc"), QStringLiteral("Stop a run")},
 };
 
@@ -266,9 +279,37 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
             menu->addAction(action);
         }
     }
+    Machine1->addSeparator();
+    LeftDifficulty1 = Machine1->addAction(QStringLiteral("&Left difficulty A (F4)"));
+    RightDifficulty1 = Machine1->addAction(QStringLiteral("&Right difficulty A (F5)"));
+    for (QAction* action : {LeftDifficulty1, RightDifficulty1}) {
+        action->setCheckable(true);
+        // The switch as the key toggles it: set is A.
+        const uint8_t bit = action == LeftDifficulty1 ? 0x40 : 0x80;
+        connect(action, &QAction::triggered, this, [this, bit](bool checked) {
+            Controllers.consoleSwitches = static_cast<uint8_t>(
+                checked ? Controllers.consoleSwitches | bit : Controllers.consoleSwitches & ~bit);
+        });
+    }
     View1 = MainMenu1->addMenu(QStringLiteral("&View"));
     Inspector1 = View1->addAction(QStringLiteral("&Inspector"));
     Inspector1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    Palette1 = View1->addMenu(QStringLiteral("&Palette"));
+    {
+        auto* group = new QActionGroup(Palette1);
+        const std::pair<QString, QString> choices[] = {
+            {QStringLiteral("Analyzer"), QLatin1String(kAnalyzerPalette)},
+            {QStringLiteral("Console NTSC"), QLatin1String(kConsolePalette)},
+            {QStringLiteral("From file..."), kPaletteFromFile},
+        };
+        for (const auto& [text, name] : choices) {
+            QAction* action = group->addAction(text);
+            action->setData(name);
+            action->setCheckable(true);
+            Palette1->addAction(action);
+        }
+        connect(Palette1, &QMenu::triggered, this, &TForm1::Palette1Click);
+    }
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Keys1 = Help1->addAction(QStringLiteral("&Keys..."));
     About1 = Help1->addAction(QStringLiteral(".&About..."));
@@ -308,6 +349,68 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     RestoreMachineChoices();
     FormCreate();
+    RestorePalette();
+}
+
+void TForm1::FillPalette(const PaletteEntries& colours) {
+    for (std::size_t entry = 0; entry < colours.size(); ++entry) {
+        xmg->paletteData[4 * entry + 0] = static_cast<uint8_t>(colours[entry] >> 16);
+        xmg->paletteData[4 * entry + 1] = static_cast<uint8_t>(colours[entry] >> 8);
+        xmg->paletteData[4 * entry + 2] = static_cast<uint8_t>(colours[entry]);
+        xmg->paletteData[4 * entry + 3] = 0;
+    }
+}
+
+// Both bitmaps take the colours of paletteData; the picture shows them at once.
+void TForm1::ShowPalette() {
+    xmg->AssignPalette(0);
+    xmg->AssignPalette(1);
+    xmg->GetCanvas().StretchDraw(displayRect, *xmg->bitmaps[0]);
+}
+
+// The palette chosen in the last session; a palette file that is gone leaves the analyzer's.
+void TForm1::RestorePalette() {
+    const QSettings settings = Settings();
+    QString choice = settings.value(kPaletteKey).toString();
+    if (choice == QLatin1String(kConsolePalette)) {
+        FillPalette(EntriesOf(ConsoleNtscPalette));
+    } else if (choice == kPaletteFromFile) {
+        const QString file = settings.value(kPaletteFileKey).toString();
+        PaletteEntries colours{};
+        std::string reason;
+        if (ChoosePalette(QFile::encodeName(file).toStdString(), colours, reason)) {
+            FillPalette(colours);
+            xmg->paletteFileName = file;
+        } else {
+            choice = QLatin1String(kAnalyzerPalette);
+        }
+    } else {
+        choice = QLatin1String(kAnalyzerPalette);
+    }
+    Check(Palette1, choice);
+    ShowPalette();
+}
+
+void TForm1::Palette1Click(QAction* choice) {
+    const QString name = choice->data().toString();
+    if (name == kPaletteFromFile) {
+        // The picture control's own loader: its dialog, and the file's first 1024 bytes.
+        const QString before = xmg->paletteFileName;
+        xmg->paletteFileName.clear();
+        xmg->LoadPalette();
+        if (xmg->paletteFileName.isEmpty()) {  // no file chosen: the palette stays
+            xmg->paletteFileName = before;
+            Check(Palette1,
+                  Settings().value(kPaletteKey, QLatin1String(kAnalyzerPalette)).toString());
+            return;
+        }
+        Settings().setValue(kPaletteFileKey, xmg->paletteFileName);
+    } else {
+        FillPalette(
+            EntriesOf(name == QLatin1String(kConsolePalette) ? ConsoleNtscPalette : NtscPalette));
+    }
+    Settings().setValue(kPaletteKey, name);
+    ShowPalette();
 }
 
 // The Inspector goes first, while the window it listens to is whole.
@@ -327,14 +430,7 @@ void TForm1::FormCreate() {
         xmg->bitmaps[static_cast<std::size_t>(i)]->SetWidth(320);
     }
     // Each colour byte indexes the palette directly: its bit 0 selects nothing.
-    for (std::size_t i = 0; i < NtscPalette.size(); ++i) {
-        for (std::size_t entry : {2 * i, 2 * i + 1}) {
-            xmg->paletteData[4 * entry + 0] = static_cast<uint8_t>(NtscPalette[i] >> 16);
-            xmg->paletteData[4 * entry + 1] = static_cast<uint8_t>(NtscPalette[i] >> 8);
-            xmg->paletteData[4 * entry + 2] = static_cast<uint8_t>(NtscPalette[i]);
-            xmg->paletteData[4 * entry + 3] = 0;
-        }
-    }
+    FillPalette(EntriesOf(NtscPalette));
     xmg->AssignPalette(0);
     xmg->ResizeBmp(0, 320, 300);
     xmg->AssignPalette(1);
@@ -402,7 +498,8 @@ void TForm1::RunOneFrame() {
         static_cast<int32_t>(frameListener ? RunFrame(AddressSpace, rows, *frameListener)
                                            : RunFrame(AddressSpace, rows));
     if (lastRunStatus == static_cast<int32_t>(StatusBadOpcode)) {
-        platform::ShowMessage(this, QString::fromStdString(BadOpcodeText(Cpu.PC)));
+        platform::ShowMessage(this, QString::fromStdString(BadOpcodeText(
+                                        Cpu.PC, programLabels_.Shown(Cpu.PC, ShownBank(Cpu.PC)))));
         stopRequested = true;
     }
 }
@@ -499,6 +596,9 @@ bool TForm1::LoadCartridge(const QString& fileName) {
     frameCounter = 0;
     Button3->setEnabled(false);
     cartridgeFileName = QFileInfo(fileName).absoluteFilePath();
+    const std::string path = QFile::encodeName(cartridgeFileName).toStdString();
+    programLabels_ =
+        ReadProgramWords(BesideCartridge(path, ".sym"), BesideCartridge(path, ".lst")).labels;
     setWindowTitle(WindowTitle(cartridgeFileName, Cartridge.scheme));
     bankChoice_ = QString::fromStdString(load.choice);
     Reload1->setEnabled(true);
@@ -601,14 +701,6 @@ void TForm1::Keys1Click() {
     platform::ShowModal(box);
 }
 
-namespace {
-
-void Check(QMenu* menu, const QString& name) {
-    for (QAction* action : menu->actions()) action->setChecked(action->data().toString() == name);
-}
-
-}  // namespace
-
 // The choices of the last session; anything unreadable falls back to stop and auto.
 void TForm1::RestoreMachineChoices() {
     const QSettings settings = Settings();
@@ -630,6 +722,12 @@ void TForm1::Machine1Click() {
     automatic->setText(QStringLiteral("auto") + recognised);
     // Where other schemes take the image's size too, which auto chose and how to force another.
     automatic->setToolTip(Cartridge.size == 0 ? QString() : bankChoice_);
+    ShowDifficulty();
+}
+
+void TForm1::ShowDifficulty() {
+    LeftDifficulty1->setChecked((Controllers.consoleSwitches & 0x40) != 0);
+    RightDifficulty1->setChecked((Controllers.consoleSwitches & 0x80) != 0);
 }
 
 // Takes effect at once, between two frames.
@@ -662,6 +760,7 @@ void TForm1::Inspector1Click() {
 
 void TForm1::FormKeyDown(uint16_t key) {
     if (ApplyKeyDown(Controllers, key)) stopRequested = true;
+    ShowDifficulty();
 }
 
 void TForm1::FormKeyUp(uint16_t key) { ApplyKeyUp(Controllers, key); }

@@ -22,8 +22,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "analysis/labels.h"
 #include "core/machine/machine.h"
 #include "frontend/pacing.h"
+#include "frontend/palette.h"
 #include "ui/canvas.h"
 #include "ui/platform.h"
 #include "ui/ximage3.h"
@@ -112,8 +114,12 @@ class TForm1 : public QMainWindow {
     QMenu* Machine1;
     QMenu* Undocumented1;  // "stop" or "run"
     QMenu* BankScheme1;    // "auto" (with the scheme of the loaded image), then each scheme
+    // The difficulty switches (SWCHB D6 and D7), ticked while set to A; F4 and F5 toggle them.
+    QAction* LeftDifficulty1;
+    QAction* RightDifficulty1;
     QMenu* View1;
     QAction* Inspector1;
+    QMenu* Palette1;  // "Analyzer", "Console NTSC", "From file...": remembered between runs
     QMenu* Help1;
     QAction* Keys1;
     QAction* About1;
@@ -173,6 +179,7 @@ class TForm1 : public QMainWindow {
     void Machine1Click();
     void Undocumented1Click(QAction* choice);
     void BankScheme1Click(QAction* choice);
+    void Palette1Click(QAction* choice);
     void Exit1Click();
     void Keys1Click();
     void About1Click();
@@ -197,6 +204,9 @@ class TForm1 : public QMainWindow {
     // The Machine menu's choices, remembered between sessions.
     BankScheme bankScheme_ = BankScheme::Auto;
     QString bankChoice_;  // the loaded image's CartridgeLoad::choice
+    // The loaded program's labels (its symbol file and listing beside it), which write the
+    // bad opcode's address as the program does.
+    Labels programLabels_;
     void RestoreMachineChoices();
     void RunLoop(bool paced, const std::function<bool()>& done);
     void RunOneFrame();
@@ -210,6 +220,10 @@ class TForm1 : public QMainWindow {
     uint8_t capture_ = kNothingCaptured;
     // The check boxes and the dump show a capture of these objects.
     void ShowCapture(uint8_t objects);
+    void ShowDifficulty();
+    void FillPalette(const PaletteEntries& colours);
+    void ShowPalette();
+    void RestorePalette();
     void ClearViews();
     void RememberCartridge(const QString& fileName);
     void ForgetCartridge(const QString& fileName);

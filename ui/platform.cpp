@@ -52,7 +52,7 @@ bool ExecuteFileDialog(OpenDialog& dialog) {
 }
 
 // The keys that this program gives a meaning, by their virtual-key codes.
-constexpr std::array<std::pair<int, uint16_t>, 9> KeyCodes = {{
+constexpr std::array<std::pair<int, uint16_t>, 16> KeyCodes = {{
     {Qt::Key_Control, VkControl},
     {Qt::Key_Escape, VkEscape},
     {Qt::Key_Left, VkLeft},
@@ -62,6 +62,13 @@ constexpr std::array<std::pair<int, uint16_t>, 9> KeyCodes = {{
     {Qt::Key_F1, VkF1},
     {Qt::Key_F2, VkF2},
     {Qt::Key_F3, VkF3},
+    {Qt::Key_F4, VkF4},
+    {Qt::Key_F5, VkF5},
+    {Qt::Key_Shift, VkShift},
+    {Qt::Key_A, VkA},
+    {Qt::Key_D, VkD},
+    {Qt::Key_S, VkS},
+    {Qt::Key_W, VkW},
 }};
 
 std::vector<RegisteredComponent> Registry;

@@ -17,7 +17,7 @@ void TraceModel::SetTrace(const std::vector<TracedInstruction>& trace, const Lab
 void TraceModel::SetLabels(const Labels* labels) {
     labels_ = labels;
     if (!trace_.empty())
-        emit dataChanged(index(0, LabelColumn), index(rowCount() - 1, AccessColumn),
+        emit dataChanged(index(0, AddressColumn), index(rowCount() - 1, SourceColumn),
                          {Qt::DisplayRole});
 }
 
@@ -40,22 +40,28 @@ QVariant TraceModel::data(const QModelIndex& index, int role) const {
         case CycleColumn: return entry.cycle;
         case PixelColumn:
             return entry.pixel >= 0 ? QString::number(entry.pixel) : QStringLiteral("-");
-        case AddressColumn: return QString::fromStdString(TracedAddressText(entry));
+        case AddressColumn: return QString::fromStdString(TracedAddressText(entry, labels_));
         case LabelColumn: return QString::fromStdString(InstructionLabel(entry, labels_));
         case InstructionColumn:
-            return QString::fromStdString(Disassemble(entry.pc, entry.bytes.data(), labels_));
+            return QString::fromStdString(
+                Disassemble(entry.pc, entry.bytes.data(), labels_, entry.bank));
         case RegistersColumn:
             return QString::asprintf("A=%02X X=%02X Y=%02X S=%02X P=%02X", entry.A, entry.X,
                                      entry.Y, entry.S, entry.P);
         case AccessColumn: return QString::fromStdString(TracedAccessText(entry, labels_));
+        case SourceColumn: {
+            const SourceLine* source = labels_ ? labels_->Source(entry.pc, entry.bank) : nullptr;
+            return source ? QString::fromStdString(SourceText(*source)) : QString();
+        }
         default: return {};
     }
 }
 
 QVariant TraceModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-    static const char* const kHeaders[Columns] = {
-        "Line", "Cycle", "Pixel", "Address", "Label", "Instruction", "Registers", "Store/read"};
+    static const char* const kHeaders[Columns] = {"Line",      "Cycle",      "Pixel",
+                                                  "Address",   "Label",      "Instruction",
+                                                  "Registers", "Store/read", "Source"};
     if (section < 0 || section >= Columns) return {};
     return QString::fromLatin1(kHeaders[section]);
 }

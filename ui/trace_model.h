@@ -23,6 +23,7 @@ class TraceModel : public QAbstractTableModel {
         InstructionColumn,
         RegistersColumn,
         AccessColumn,
+        SourceColumn,  // the source line, from a listing
         Columns
     };
 

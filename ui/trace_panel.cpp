@@ -36,7 +36,7 @@ TracePanel::TracePanel(QWidget* parent) : QWidget(parent) {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setStretchLastSection(true);
     const int digit = QFontMetrics(view->font()).horizontalAdvance(QLatin1Char('0'));
-    const int widths[TraceModel::Columns] = {4, 5, 5, 7, 12, 17, 29, 12};
+    const int widths[TraceModel::Columns] = {4, 5, 5, 7, 12, 17, 29, 12, 30};
     for (int column = 0; column < TraceModel::Columns; ++column)
         view->setColumnWidth(column, widths[column] * digit + 8);
     view->installEventFilter(this);
@@ -109,6 +109,8 @@ void TracePanel::SetLabels(const SymbolTable* symbols, const Labels* labels) {
     symbols_ = symbols;
     labels_ = labels;
     model->SetLabels(labels);
+    // The source column only where a listing gives source lines.
+    view->setColumnHidden(TraceModel::SourceColumn, !(labels && labels->HasListing()));
 }
 
 void TracePanel::ClearState() {

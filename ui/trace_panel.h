@@ -42,7 +42,8 @@ class TracePanel : public QWidget {
     // and the machine after the selected instruction is cleared.
     void SetTrace(const std::vector<TracedInstruction>& trace, int32_t frame);
     // The program's symbols, which Find reads labels from, and its labels, which the table
-    // shows; either may be null, and both must outlive their use here.
+    // shows; either may be null, and both must outlive their use here. The source column shows
+    // only when the labels come with a listing.
     void SetLabels(const SymbolTable* symbols, const Labels* labels);
     // The selected row, if any.
     std::optional<std::size_t> Selected() const;

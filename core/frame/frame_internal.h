@@ -91,6 +91,7 @@ inline void BeginFrame(uint8_t* space) {
     BeamLine = kFrameLines;
     space[kJoystickImage] = Controllers.joystick;
     space[kFireImage] = Controllers.fireButton;
+    space[kFire2Image] = Controllers.fireButton2;
     space[kSwitchesImage] = Controllers.consoleSwitches;
     KeepCountInRange();
 }

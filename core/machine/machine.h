@@ -32,6 +32,7 @@ inline constexpr unsigned kJoystickImage = 0x280;  // SWCHA, refreshed at each f
 inline constexpr unsigned kSwitchesImage = 0x282;  // SWCHB
 inline constexpr unsigned kInterruptFlag = 0x285;  // TIMINT, kept as a 32-bit word at 285h-288h
 inline constexpr unsigned kFireImage = 0x3C;       // INPT4
+inline constexpr unsigned kFire2Image = 0x3D;      // INPT5
 inline constexpr unsigned kResetVector = 0x1FFC;
 inline constexpr unsigned kBreakVector = 0x1FFE;
 
@@ -77,13 +78,16 @@ extern int32_t LineCycleCount;
 // Set while VBLANK D1 is on; a line finished while it is set is written blank.
 extern bool VblankOn;
 
-// The bytes through which the keyboard stands in for the left joystick, its fire button and
+// The bytes through which the keyboard stands in for the two joysticks, their fire buttons and
 // the console switches. Active low, as on the console.
 struct ControllerInputs {
     bool operator==(const ControllerInputs&) const = default;
-    uint8_t joystick = 0x00;         // SWCHA: D7 right, D6 left, D5 down, D4 up
+    uint8_t joystick = 0x00;         // SWCHA: D7 right, D6 left, D5 down, D4 up; D3-D0 the same for
+                                     // the right joystick
     uint8_t fireButton = 0x00;       // INPT4: D7 clear while pressed
-    uint8_t consoleSwitches = 0x0F;  // SWCHB: D0 reset, D1 select, D3 colour
+    uint8_t consoleSwitches = 0x0F;  // SWCHB: D0 reset, D1 select, D3 colour, D6 and D7 the left
+                                     // and right difficulty (set: A, the harder)
+    uint8_t fireButton2 = 0x80;      // INPT5: the right joystick's button
 };
 extern ControllerInputs Controllers;
 

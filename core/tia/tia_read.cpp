@@ -1,6 +1,6 @@
-// The TIA's read registers 30h-3Fh: the collision latches and the fire button. A collision or
-// INPT4 read also stores the byte it returns at the register's address, so the inspection views
-// show the last value the game read there.
+// The TIA's read registers 30h-3Fh: the collision latches and the fire buttons. A collision,
+// INPT4 or INPT5 read also stores the byte it returns at the register's address, so the
+// inspection views show the last value the game read there.
 #include <array>
 #include <cstdint>
 
@@ -20,16 +20,16 @@ uint8_t ReadCollision(uint8_t* space, unsigned reg) {
     return value;
 }
 
+template <uint8_t ControllerInputs::*Button>
 uint8_t ReadFireButton(uint8_t* space, unsigned reg) {
-    const uint8_t value = Controllers.fireButton;
+    const uint8_t value = Controllers.*Button;
     space[reg] = value;
     return value;
 }
 
-// No paddles and no second fire button are connected. A paddle input reads 0 (its capacitor has
-// not charged), a fire button's input reads 80h while the button is up; nothing is latched.
+// No paddles are connected: a paddle input reads 0 (its capacitor has not charged); nothing is
+// latched.
 uint8_t ReadPaddle(uint8_t*, unsigned) { return 0x00; }
-uint8_t ReadReleasedButton(uint8_t*, unsigned) { return 0x80; }
 uint8_t ReadNothing(uint8_t*, unsigned) { return 0x00; }
 
 constexpr unsigned Slot(TiaRegister reg) { return reg & 0x0Fu; }
@@ -59,8 +59,8 @@ constexpr std::array<ReadHandler, 16> TiaRead = [] {
     t[Slot(INPT1)] = &ReadPaddle;
     t[Slot(INPT2)] = &ReadPaddle;
     t[Slot(INPT3)] = &ReadPaddle;
-    t[Slot(INPT4)] = &ReadFireButton;
-    t[Slot(INPT5)] = &ReadReleasedButton;
+    t[Slot(INPT4)] = &ReadFireButton<&ControllerInputs::fireButton>;
+    t[Slot(INPT5)] = &ReadFireButton<&ControllerInputs::fireButton2>;
     return t;
 }();
 

@@ -85,6 +85,31 @@ TEST(Disassembler, UsesTheProgramsLabels) {
     }
 }
 
+// A program whose equates put the read registers at 00h (as many 2600 programs' do) gives one
+// address two names: a store reaches the write register, a load the read register.
+TEST(Disassembler, NamesARegisterByTheDirectionOfTheAccess) {
+    const Labels symbols(
+        ParseSymbols("WSYNC 0002\nCXP0FB 0002\nREFP1 000c\nINPT4 000c\n"
+                     "Alpha 0042\nRESP0 0010\n"));
+    const Case cases[] = {
+        {0xF000, {0x85, 0x02, 0}, "STA WSYNC"},
+        {0xF000, {0xA5, 0x02, 0}, "LDA CXP0FB"},
+        {0xF000, {0x24, 0x02, 0}, "BIT CXP0FB"},
+        {0xF000, {0x85, 0x0C, 0}, "STA REFP1"},
+        {0xF000, {0xA5, 0x0C, 0}, "LDA INPT4"},
+        {0xF000, {0xA5, 0x32, 0}, "LDA CXP0FB"},
+        // A mirror the program names otherwise keeps the program's name...
+        {0xF000, {0x85, 0x42, 0}, "STA Alpha"},
+        // ...but never a register the access does not reach: a load at 10h reads CXM0P.
+        {0xF000, {0xA5, 0x10, 0}, "LDA $10"},
+        {0xF000, {0x85, 0x10, 0}, "STA RESP0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Disassemble(c.pc, c.bytes.data(), &symbols), c.text);
+    }
+}
+
 TEST(Disassembler, NamesRegistersWhereverTheBusFindsThem) {
     struct Name {
         unsigned address;
@@ -107,13 +132,17 @@ TEST(Disassembler, NamesRegistersWhereverTheBusFindsThem) {
     }
 }
 
+// With a symbol file only, a label that is not local is taken before a local one, and a local
+// label alone at its address is written as the source writes it.
 TEST(Labels, NameValuesOnceAndFindCodeInAnyWindow) {
     const Labels labels(ParseSymbols("Beta f000\nAlpha f000\n2.skip f004\nLines 00c0\n"));
     ASSERT_NE(labels.NameOf(0xF000), nullptr);
     EXPECT_EQ(*labels.NameOf(0xF000), "Alpha");  // the first by name of two at one value
     ASSERT_NE(labels.CodeLabel(0x1000), nullptr);
     EXPECT_EQ(*labels.CodeLabel(0x1000), "Alpha");
-    EXPECT_EQ(labels.CodeLabel(0xF004), nullptr);  // a local label
+    ASSERT_NE(labels.CodeLabel(0xF004), nullptr);  // a local label alone
+    EXPECT_EQ(*labels.CodeLabel(0xF004), ".skip");
+    EXPECT_EQ(labels.SharedAddresses(), 1u);
     EXPECT_EQ(labels.CodeLabel(0x00C0), nullptr);  // not in the cartridge
     ASSERT_NE(labels.NameOf(0xC0), nullptr);
     EXPECT_EQ(*labels.NameOf(0xC0), "Lines");

@@ -12,5 +12,12 @@ TEST(MessagesTest, BadOpcodeGivesFourUpperCaseHexDigits) {
     EXPECT_EQ(BadOpcodeText(0x0000), "Bad opcode @:0000");
 }
 
+// The window's form adds the address as the program writes it, where that differs.
+TEST(MessagesTest, TheWindowsBadOpcodeAddsTheProgramsForm) {
+    EXPECT_EQ(BadOpcodeText(0x1281, 0xF281), "Bad opcode @:1281 (F281)");
+    EXPECT_EQ(BadOpcodeText(0x1281, 0xD281), "Bad opcode @:1281 (D281)");
+    EXPECT_EQ(BadOpcodeText(0x0085, 0x0085), "Bad opcode @:0085");
+}
+
 }  // namespace
 }  // namespace vexmor

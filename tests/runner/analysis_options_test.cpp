@@ -71,6 +71,14 @@ TEST(RunnerAnalysis, OptionsTakeTheirFiles) {
     EXPECT_EQ(parsed.options.symbolsPath, "s.sym");
     EXPECT_EQ(ParseArguments({"--trace", "game.bin"}).outcome, ParseOutcome::Error);
     EXPECT_EQ(ParseArguments({"game.bin", "--symbols"}).error, "--symbols needs a value");
+    const ParsedArguments more =
+        ParseArguments({"--listing=g.lst", "--palette", "ntsc", "--fire2", "game.bin"});
+    ASSERT_EQ(more.outcome, ParseOutcome::Run) << more.error;
+    EXPECT_EQ(more.options.listingPath, "g.lst");
+    EXPECT_EQ(more.options.palette, "ntsc");
+    EXPECT_TRUE(more.options.fire2);
+    EXPECT_EQ(ParseArguments({"game.bin", "--listing"}).error, "--listing needs a value");
+    EXPECT_EQ(ParseArguments({"--fire2=1", "game.bin"}).error, "--fire2 takes no value");
 }
 
 TEST(RunnerAnalysis, TraceListsTheLastFramesInstructions) {
@@ -132,6 +140,42 @@ TEST(RunnerAnalysis, TraceOfABankSwitchedCartridgeShowsTheBankWithTheAddress) {
                   lines[0].indexOf(QStringLiteral("bytes")));
     }
     EXPECT_EQ(switches, 1);
+}
+
+// With --listing, each address as the listing writes it in its bank (bank 0 of listing_banks
+// is assembled at D000h, bank 1 at F000h) and the labels of that bank; without it, the reset
+// vector's top three bits.
+TEST(RunnerAnalysis, TraceWritesAddressesAsTheListingDoes) {
+    const QString cart = QString::fromStdString(test::CartridgePath("listing_banks"));
+    QString listing = cart;
+    listing.replace(QStringLiteral(".bin"), QStringLiteral(".lst"));
+    struct Case {
+        QStringList extra;
+        QString switched;  // the first instruction of bank 0
+        QString back;      // the instruction bank 0 switches back with
+    };
+    const Case cases[] = {
+        {{"--listing", listing},
+         QStringLiteral("0:D10C A2 03    LDX #$03"),
+         QStringLiteral("0:D111 AD F9 1F LDA $1FF9")},
+        {{},
+         QStringLiteral("0:F10C A2 03    LDX #$03"),
+         QStringLiteral("0:F111 AD F9 1F LDA $1FF9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.join(' ').toStdString());
+        const QString path = Output(QStringLiteral("listing_trace.txt"));
+        const Outcome run =
+            RunRunner(QStringList{"--frames", "1", "--trace", path} + c.extra + QStringList{cart});
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const QString text = Lines(path).join('\n');
+        EXPECT_TRUE(text.contains(c.switched)) << text.left(2000).toStdString();
+        EXPECT_TRUE(text.contains(c.back));
+        EXPECT_EQ(text.contains(QStringLiteral("BNE .loop")), !c.extra.isEmpty());
+    }
+    const Outcome missing = RunRunner({"--listing", Output(QStringLiteral("none.lst")), cart});
+    EXPECT_EQ(missing.exitCode, kExitFileError);
+    EXPECT_NE(missing.err.find("cannot read listing"), std::string::npos) << missing.err;
 }
 
 TEST(RunnerAnalysis, AnUnreadableSymbolFileIsNamed) {

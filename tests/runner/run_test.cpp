@@ -28,6 +28,7 @@ using test::OutputPath;
 using test::ParseJson;
 using test::RunRunner;
 using test::Statuses;
+using test::WriteFile;
 
 std::string FourHexDigits(unsigned value) {
     char text[8];
@@ -210,6 +211,58 @@ TEST(Runner, PngHoldsTheColourBytesOfTheLastFrame) {
                      png.toStdString());
         EXPECT_EQ(image.pixelIndex(2 * p.x, p.y), p.index);
         EXPECT_EQ(image.pixelIndex(2 * p.x + 1, p.y), p.index);
+    }
+}
+
+// --palette changes the colours of the PNG's entries and nothing else: the console's measured
+// table, or a palette file of 256 entries of red, green, blue and a spare byte.
+TEST(Runner, PaletteChangesOnlyThePngsColours) {
+    const QString file = OutputPath("ramp.pal");
+    std::string ramp;
+    for (int entry = 0; entry < 256; ++entry) {
+        ramp += static_cast<char>(entry);
+        ramp += static_cast<char>(255 - entry);
+        ramp += static_cast<char>(entry / 2);
+        ramp += '\x7F';  // the spare byte, not a colour
+    }
+    WriteFile(file, ramp);
+    const QString plain = OutputPath("palette_analyzer.png");
+    ASSERT_EQ(RunRunner({"--frames", "2", "--png", plain, Cart("runner_picture")}).exitCode,
+              kExitOk);
+    const QImage analyzer(plain);
+    struct Case {
+        const char* palette;
+        int index;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {"ntsc", 0x00, 0xFF000000u}, {"ntsc", 0x0F, 0xFFEAEAE9u}, {"ntsc", 0x44, 0xFFB12827u},
+        {"ntsc", 0xA5, 0xFF24628Du}, {"NTSC-missing", 0, 0},      {"file", 0x00, 0xFF00FF00u},
+        {"file", 0x81, 0xFF817E40u}, {"file", 0xFF, 0xFFFF007Fu}, {"analyzer", 0x84, 0xFF6058ECu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.palette) + " " + std::to_string(c.index));
+        const QString png = OutputPath("palette_" + QString::fromLatin1(c.palette) + ".png");
+        const QString choice =
+            std::string(c.palette) == "file" ? file : QString::fromLatin1(c.palette);
+        const Outcome run =
+            RunRunner({"--frames", "2", "--palette", choice, "--png", png, Cart("runner_picture")});
+        if (c.colour == 0) {  // not a name, and no such file
+            EXPECT_EQ(run.exitCode, kExitFileError);
+            EXPECT_NE(run.err.find("vexmor-run: cannot read palette 'NTSC-missing'"),
+                      std::string::npos)
+                << run.err;
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+        const QImage image(png);
+        ASSERT_EQ(image.colorCount(), 256);
+        EXPECT_EQ(image.color(c.index), c.colour);
+        // The indices, and so every comparison of pictures, stay the colour bytes.
+        for (int y = 0; y < 300; y += 7) {
+            for (int x = 0; x < 320; x += 5)
+                ASSERT_EQ(image.pixelIndex(x, y), analyzer.pixelIndex(x, y));
+        }
     }
 }
 

@@ -119,6 +119,44 @@ bool IsTime(const std::string& text) {
                                             testing::internal::RE("[0-9]+\\.[0-9][0-9][0-9]"));
 }
 
+// The second joystick, its fire button and the difficulty switches, as a cartridge of ours
+// reads them (tests/carts/controls_second.asm), from the script and from the command line.
+TEST(RunnerScript, TheSecondJoystickItsButtonAndTheDifficultySwitchesReachTheProgram) {
+    const QString script = OutputPath("second.script");
+    WriteFile(script,
+              "frames 2\n"
+              "expect ram[80] == 0F           # nothing held\n"
+              "expect ram[81] == 80\n"
+              "expect ram[82] == 00           # both difficulties B\n"
+              "expect pixel[0,150] == 00\n"
+              "hold fire2 joystick=F6 switches=4F\n"
+              "frames 1\n"
+              "expect ram[80] == 06           # right and up held (D3, D0 clear)\n"
+              "expect ram[81] == 00           # INPT5 D7 clear\n"
+              "expect ram[82] == 40           # left difficulty A\n"
+              "expect pixel[0,150] == 46\n"
+              "release fire2\n"
+              "frames 1\n"
+              "expect ram[81] == 80\n"
+              "expect ram[80] == 06           # the joystick still held\n"
+              "press fire2 2\n"
+              "expect ram[81] == 00\n"
+              "frames 1\n"
+              "expect ram[81] == 80\n");
+    const Outcome run = RunRunner({"--script", script, Cart("controls_second")});
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    const Outcome held = RunRunner({"--fire2", "--switches", "CF", "--joystick", "F5", "--frames",
+                                    "2", "--json", Cart("controls_second")});
+    ASSERT_EQ(held.exitCode, kExitOk) << held.err;
+    const std::vector<uint8_t> page = test::HexToBytes(ParseJson(held.out)["pageZero"]);
+    ASSERT_EQ(page.size(), 256u);
+    EXPECT_EQ(page[0x80], 0x05);
+    EXPECT_EQ(page[0x81], 0x00);
+    EXPECT_EQ(page[0x82], 0xC0);
+}
+
 // Every command on runner_script.bin, each expectation as the program's logic has it.
 TEST(RunnerScript, WholeScriptHoldsEveryExpectation) {
     const QString script = OutputPath("whole.script");

@@ -51,30 +51,36 @@ TEST_F(TiaReadTest, LatchesStayUntilCxclr) {
     EXPECT_EQ(Load(CXP0FB), 0x00);
 }
 
+// INPT4 reads the left joystick's button, INPT5 the right one's; each keeps an image.
 TEST_F(TiaReadTest, Inpt4ReadsTheFireButtonAndKeepsAnImage) {
     struct Case {
+        TiaRegister reg;
         uint8_t fireButton;
         const char* what;
     };
-    const Case cases[] = {{0x00, "held"}, {0x80, "released"}};
+    const Case cases[] = {{INPT4, 0x00, "INPT4 held"},
+                          {INPT4, 0x80, "INPT4 released"},
+                          {INPT5, 0x00, "INPT5 held"},
+                          {INPT5, 0x80, "INPT5 released"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Controllers.fireButton = c.fireButton;
-        AddressSpace[INPT4] = 0x5A;
-        EXPECT_EQ(Load(INPT4), c.fireButton);
-        EXPECT_EQ(AddressSpace[INPT4], c.fireButton);
+        Controllers.fireButton = c.reg == INPT4 ? c.fireButton : 0x80;
+        Controllers.fireButton2 = c.reg == INPT5 ? c.fireButton : 0x80;
+        AddressSpace[c.reg] = 0x5A;
+        EXPECT_EQ(Load(c.reg), c.fireButton);
+        EXPECT_EQ(AddressSpace[c.reg], c.fireButton);
     }
 }
 
-// A console with one joystick and no paddles: the paddle inputs read 0, the second fire button is
-// up, and none of these loads leaves an image.
-TEST_F(TiaReadTest, UnconnectedInputsReadAsOneJoystickAndNoPaddles) {
+// A console with joysticks and no paddles: the paddle inputs read 0, and none of these loads
+// leaves an image.
+TEST_F(TiaReadTest, UnconnectedInputsReadAsNoPaddles) {
     struct Case {
         unsigned reg;
         uint8_t value;
     };
-    const Case cases[] = {{INPT0, 0x00}, {INPT1, 0x00}, {INPT2, 0x00}, {INPT3, 0x00},
-                          {INPT5, 0x80}, {0x3E, 0x00},  {0x3F, 0x00}};
+    const Case cases[] = {{INPT0, 0x00}, {INPT1, 0x00}, {INPT2, 0x00},
+                          {INPT3, 0x00}, {0x3E, 0x00},  {0x3F, 0x00}};
     for (const Case& c : cases) {
         SCOPED_TRACE("register " + Hex(c.reg));
         AddressSpace[c.reg] = 0x5A;

@@ -197,7 +197,8 @@ class InspectorTest : public QObject {
         const QList<QAction*> menus = Form().MainMenu1->actions();
         QCOMPARE(menus.indexOf(Form().View1->menuAction()),
                  menus.indexOf(Form().Help1->menuAction()) - 1);
-        QCOMPARE(Form().View1->actions(), (QList<QAction*>{Form().Inspector1}));
+        QCOMPARE(Form().View1->actions(),
+                 (QList<QAction*>{Form().Inspector1, Form().Palette1->menuAction()}));
         QCOMPARE(Form().Inspector1->text(), QStringLiteral("&Inspector"));
         QCOMPARE(Form().Inspector1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
         QVERIFY(!Form().Inspector);
@@ -297,8 +298,30 @@ class InspectorTest : public QObject {
         const CpuRegisters expected{entry.A, entry.X, entry.Y,
                                     entry.P, entry.S, trace[std::size_t(orange) + 1].pc};
         const QStringList state = inspector.tracePanel->stateRegisters->text().split('\n');
-        QCOMPARE(state[0], QString::fromStdString(RegistersText(expected)));
+        // PC as the program writes it, with the reset vector's top bits: F0xx.
+        CpuRegisters shown = expected;
+        shown.PC = static_cast<uint16_t>(expected.PC | 0xE000u);
+        QCOMPARE(state[0], QString::fromStdString(RegistersText(shown)));
         QCOMPARE(expected.PC & kAddressMask, Label("OrangeBackground") + 2u);
+        // The listing beside the cartridge gives the instruction's source line, in the panel and
+        // in the trace's source column, which shows with a listing only.
+        QCOMPARE(state.value(2), QStringLiteral("ui_inspector.asm:51  sta COLUBK"));
+        QCOMPARE(inspector.labelsStatus->text(),
+                 QStringLiteral("Labels: ui_inspector.sym, ui_inspector.lst"));
+        QVERIFY(!inspector.tracePanel->view->isColumnHidden(TraceModel::SourceColumn));
+        QCOMPARE(inspector.tracePanel->model
+                     ->data(inspector.tracePanel->model->index(orange, TraceModel::SourceColumn))
+                     .toString(),
+                 QStringLiteral("ui_inspector.asm:51  sta COLUBK"));
+        QCOMPARE(inspector.tracePanel->model
+                     ->data(inspector.tracePanel->model->index(orange, TraceModel::AddressColumn))
+                     .toString(),
+                 QStringLiteral("%1").arg(Label("OrangeBackground") | 0xE000u, 4, 16).toUpper());
+        inspector.ReadLabels(QString());
+        QVERIFY(inspector.tracePanel->view->isColumnHidden(TraceModel::SourceColumn));
+        QCOMPARE(inspector.labelsStatus->text(), QStringLiteral("Labels: none"));
+        LoadAndShowThirdFrame();
+        inspector.tracePanel->Select(std::size_t(orange));
         const QStringList dump = inspector.tracePanel->stateDump->toPlainText().split('\n');
         QCOMPARE(dump.size(), 83);
         QCOMPARE(dump[COLUBK], QStringLiteral("09 COLUBK   2Eh  "));
@@ -348,10 +371,11 @@ class InspectorTest : public QObject {
         QCOMPARE(colubk.size(), 1);
         const int provenanceRow = colubk[0]->row();
         QCOMPARE(inspector.provenance->item(provenanceRow, 1)->text(), QStringLiteral("2E"));
-        QCOMPARE(
-            inspector.provenance->item(provenanceRow, 2)->text(),
-            QStringLiteral("%1 OrangeBackground")
-                .arg(QString::number(entryAt(inspector, "OrangeBackground").pc, 16).toUpper()));
+        // The writer's address as the program writes it: Fxxx, as its listing does.
+        QCOMPARE(inspector.provenance->item(provenanceRow, 2)->text(),
+                 QStringLiteral("%1 OrangeBackground")
+                     .arg(QString::number(entryAt(inspector, "OrangeBackground").pc | 0xE000u, 16)
+                              .toUpper()));
         QCOMPARE(inspector.provenance->item(provenanceRow, 3)->text(), QStringLiteral("279"));
         QCOMPARE(inspector.provenance->item(provenanceRow, 5)->text(), QStringLiteral("0"));
         emit inspector.provenance->cellDoubleClicked(provenanceRow, 0);
@@ -436,8 +460,9 @@ class InspectorTest : public QObject {
         QCOMPARE(trace[std::size_t(row)].line, 150);
         QCOMPARE(trace[std::size_t(row) - 1].line, 151);
         const TracedInstruction& entry = trace[std::size_t(row)];
-        const CpuRegisters expected{entry.A, entry.X, entry.Y,
-                                    entry.P, entry.S, trace[std::size_t(row) + 1].pc};
+        const CpuRegisters expected{
+            entry.A, entry.X, entry.Y,
+            entry.P, entry.S, static_cast<uint16_t>(trace[std::size_t(row) + 1].pc | 0xE000u)};
         QCOMPARE(panel.stateRegisters->text().split('\n')[0],
                  QString::fromStdString(RegistersText(expected)));
         PressInTrace(Qt::Key_PageDown);
@@ -539,7 +564,7 @@ class InspectorTest : public QObject {
         line.kind = RunCondition::Kind::ReachesLine;
         line.line = 100;  // its frames are ten lines long
         QVERIFY(!inspector.RunUntil(line));
-        QCOMPARE(window_->messages, QStringList{QStringLiteral("Bad opcode @:1234")});
+        QCOMPARE(window_->messages, QStringList{QStringLiteral("Bad opcode @:1234 (F234)")});
         QCOMPARE(frameCounter, 3);
         QVERIFY(inspector.Trace().back().status & StatusBadOpcode);
     }

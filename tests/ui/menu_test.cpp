@@ -77,9 +77,16 @@ class MenuTest : public QObject {
         QCOMPARE(title, QStringLiteral("Keys"));
         // The console's keys first, then each menu shortcut with its menu item.
         const QStringList console = {
-            "Arrows",     "Joystick",   "Ctrl",        "Fire button", "F1",
-            "Game Reset", "F2",         "Game Select", "F3",          "Colour / black-and-white",
-            "Esc",        "Stop a run",
+            "Arrows",  "Joystick",
+            "Ctrl",    "Fire button",
+            "F1",      "Game Reset",
+            "F2",      "Game Select",
+            "F3",      "Colour / black-and-white",
+            "W A S D", "Right joystick (up, left, down, right)",
+            "Shift",   "Right joystick's fire button",
+            "F4",      "Left difficulty A / B (Machine menu shows it)",
+            "F5",      "Right difficulty A / B (Machine menu shows it)",
+            "Esc",     "Stop a run",
         };
         QCOMPARE(shown.mid(0, console.size()), console);
         const qsizetype reload = shown.indexOf(QStringLiteral("Ctrl+R"));

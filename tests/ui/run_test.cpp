@@ -114,7 +114,7 @@ class RunTest : public QObject {
         window_->Load("ui_bad_opcode");
         window_->RunFrames(100);
         // Frames 0 and 1 ran whole; frame 2 met the opcode, was shown, and ended the run.
-        QCOMPARE(window_->messages, QStringList{QStringLiteral("Bad opcode @:1234")});
+        QCOMPARE(window_->messages, QStringList{QStringLiteral("Bad opcode @:1234 (F234)")});
         QCOMPARE(frameCounter, 3);
         QCOMPARE(Form().Edit2->text(), QStringLiteral("2"));
         QCOMPARE(lastRunStatus, 2);
@@ -124,7 +124,7 @@ class RunTest : public QObject {
         // PC stays on the opcode: each Step meets it again.
         Form().Button3->click();
         QCOMPARE(window_->messages.size(), 2);
-        QCOMPARE(window_->messages.last(), QStringLiteral("Bad opcode @:1234"));
+        QCOMPARE(window_->messages.last(), QStringLiteral("Bad opcode @:1234 (F234)"));
         QCOMPARE(Form().Edit2->text(), QStringLiteral("3"));
     }
 
