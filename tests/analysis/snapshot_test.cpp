@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "analysis/trace.h"
+#include "tests/analysis/analysis_cart.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
 namespace {
-
-constexpr const char* kCart = "analysis_kernel";
 
 // Success when everything a program or a reader can see is the same.
 ::testing::AssertionResult SameMachine(const MachineSnapshot& a, const MachineSnapshot& b) {

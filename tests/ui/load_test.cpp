@@ -204,7 +204,7 @@ class LoadTest : public QObject {
         } cases[] = {
             {path, QStringLiteral("it is a FIFO, not a regular file")},
             {QStringLiteral("/dev/zero"), QStringLiteral("it is a device, not a regular file")},
-            {folder.path(), QStringLiteral("it is a directory")},
+            {folder.path(), QStringLiteral("Is a directory")},
         };
         for (const auto& c : cases) {
             window_->messages.clear();

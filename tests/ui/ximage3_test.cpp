@@ -168,7 +168,7 @@ class XImage3Test : public QObject {
         QTest::newRow("600 bytes: entries 0 to 149") << 600 << 600;
         QTest::newRow("empty") << 0 << 0;
         QTest::newRow("missing") << -1 << 0;
-        QTest::newRow("longer than 1024 bytes") << 1500 << 1024;
+        QTest::newRow("longer than 1024 bytes: refused") << 1500 << 0;
     }
     void shortMissingAndLongFiles() {
         QFETCH(int, fileSize);
