@@ -15,6 +15,7 @@
 
 #include "analysis/dump.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 
 namespace vexmor {
 
@@ -274,5 +275,5 @@ class LoadTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::LoadTest)
+VEXMOR_WINDOW_TEST(LoadTest);
 #include "load_test.moc"

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <vector>
 
+#include "tests/ui/window_test_main.h"
 #include "ui/platform.h"
 
 namespace vexmor {
@@ -289,5 +290,5 @@ class XImage3Test : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::XImage3Test)
+VEXMOR_WINDOW_TEST(XImage3Test);
 #include "ximage3_test.moc"
