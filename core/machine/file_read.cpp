@@ -14,7 +14,6 @@ namespace {
 // Why a file of this kind is not read, or nothing for a regular file.
 const char* NotRegular(mode_t mode) {
     if (S_ISREG(mode)) return nullptr;
-    if (S_ISDIR(mode)) return "it is a directory";
     if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
     if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
@@ -58,6 +57,10 @@ FileRead ReadBoundedFile(const std::string& path, std::size_t bound, std::string
     struct stat status {};
     if (::fstat(file.Get(), &status) != 0) {
         result.reason = std::strerror(errno);
+        return result;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        result.reason = std::strerror(EISDIR);
         return result;
     }
     if (const char* kind = NotRegular(status.st_mode)) {

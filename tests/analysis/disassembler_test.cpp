@@ -19,14 +19,14 @@
 namespace vexmor {
 namespace {
 
-struct Case {
+struct Disassembly {
     uint16_t pc;
     std::array<uint8_t, 3> bytes;
     const char* text;
 };
 
 TEST(Disassembler, WritesEachModeAsDasmReadsIt) {
-    const Case cases[] = {
+    const Disassembly cases[] = {
         {0xF000, {0xA9, 0x2E, 0}, "LDA #$2E"},
         {0xF000, {0xB1, 0x80, 0}, "LDA ($80),Y"},
         {0xF000, {0x81, 0x84, 0}, "STA ($84,X)"},
@@ -55,7 +55,7 @@ TEST(Disassembler, WritesEachModeAsDasmReadsIt) {
         {0xFFFE, {0xF0, 0x02, 0}, "BEQ E002"},  // past the top the 6507 wraps to 0000
         {0xF000, {0x02, 0, 0}, ".byte $02"},
     };
-    for (const Case& c : cases) {
+    for (const Disassembly& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Disassemble(c.pc, c.bytes.data()), c.text);
     }
@@ -70,7 +70,7 @@ TEST(Disassembler, UsesTheProgramsLabels) {
                      "COLUBK                   0009              (R )\n"
                      "1.loop                   f0a2                  \n"
                      "--- End of Symbol List.\n"));
-    const Case cases[] = {
+    const Disassembly cases[] = {
         {0xF0A0, {0xD0, 0x00, 0}, "BNE Kernel"},
         {0x10A0, {0xD0, 0x00, 0}, "BNE Kernel"},  // the same place in another window
         {0xF000, {0x4C, 0xA2, 0xF0}, "JMP Kernel"},
@@ -79,7 +79,7 @@ TEST(Disassembler, UsesTheProgramsLabels) {
         {0xF000, {0xBD, 0x00, 0xF1}, "LDA Table,X"},
         {0xF000, {0x85, 0x09, 0}, "STA COLUBK"},
     };
-    for (const Case& c : cases) {
+    for (const Disassembly& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Disassemble(c.pc, c.bytes.data(), &symbols), c.text);
     }

@@ -13,12 +13,11 @@
 #include "core/frame/frame.h"
 #include "core/machine/bus.h"
 #include "core/tia/drawing_rules.h"
+#include "tests/analysis/analysis_cart.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
 namespace {
-
-constexpr const char* kCart = "analysis_kernel";
 
 enum Index { kPlayfield, kBall, kPlayer0, kMissile0, kPlayer1, kMissile1 };
 

@@ -6,12 +6,11 @@
 
 #include <algorithm>
 
+#include "tests/analysis/analysis_cart.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
 namespace {
-
-constexpr const char* kCart = "analysis_kernel";
 
 RegisterProvenance Find(TiaRegister reg) {
     const std::vector<RegisterProvenance> all = ProbedProvenance();

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "analysis/trace.h"
-#include "tests/perf/machine_snapshot.h"
 #include "core/machine/bus.h"
+#include "tests/analysis/analysis_cart.h"
+#include "tests/perf/machine_snapshot.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
 namespace {
-
-constexpr const char* kCart = "analysis_kernel";
 
 using test::SameMachine;
 

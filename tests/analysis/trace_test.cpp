@@ -14,12 +14,11 @@
 #include "analysis/symbols.h"
 #include "core/cpu/cpu.h"
 #include "core/riot/riot.h"
+#include "tests/analysis/analysis_cart.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
 namespace {
-
-constexpr const char* kCart = "analysis_kernel";
 
 class TraceTest : public test::MachineTest {
   protected:

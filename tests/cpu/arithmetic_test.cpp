@@ -8,8 +8,6 @@
 namespace vexmor::test {
 namespace {
 
-constexpr uint8_t N = FlagN, V = FlagV, B = FlagB, D = FlagD, I = FlagI, Z = FlagZ, C = FlagC;
-
 // One instruction at 1000h; its memory operand, where it has one, is the byte at 80h. A result
 // left unset must keep the value it had before.
 struct Values {

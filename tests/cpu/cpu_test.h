@@ -8,6 +8,10 @@
 
 namespace vexmor::test {
 
+// The bits of P by their letters, as the cases write them.
+inline constexpr uint8_t N = FlagN, V = FlagV, B = FlagB, D = FlagD, I = FlagI, Z = FlagZ,
+                         C = FlagC;
+
 class CpuTest : public MachineTest {
   protected:
     // Puts the bytes at `at`, points PC there and executes one instruction.

@@ -63,8 +63,6 @@ class Undocumented : public CpuTest {
     }
 };
 
-constexpr uint8_t C = FlagC, Z = FlagZ, D = FlagD, V = FlagV, N = FlagN;
-
 TEST_F(Undocumented, ReadModifyWritesChangeTheByteThroughTheBusAndFeedItIntoA) {
     const Case cases[] = {
         // SLO: shift left, OR into A.

@@ -49,7 +49,7 @@ TEST_F(PaletteFileTest, StoresWhatTheFileHoldsUpToAWholeTable) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const Case cases[] = {
         {(dir_ / "missing.pal").string(), 0, "No such file or directory"},
-        {dir_.string(), 0, "it is a directory"},
+        {dir_.string(), 0, "Is a directory"},
         {Write("empty.pal", 0), 0, ""},
         {Write("short.pal", 600), 600, ""},
         {Write("whole.pal", 1024), 1024, ""},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runner/options.h"
+#include "tests/runner/run_support.h"
 #include "tests/support/test_support.h"
 
 namespace vexmor {
@@ -21,37 +22,15 @@ namespace {
 
 constexpr const char* kCart = "analysis_kernel";
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunRunner(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VEXMOR_RUN_EXECUTABLE), args);
-    Outcome outcome;
-    if (!process.waitForFinished(120'000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "vexmor-run did not finish";
-        return outcome;
-    }
-    outcome.exitCode = process.exitCode();
-    outcome.out = process.readAllStandardOutput().toStdString();
-    outcome.err = process.readAllStandardError().toStdString();
-    return outcome;
-}
+using test::Outcome;
+using test::OutputPath;
+using test::RunRunner;
 
 QString Cart() { return QString::fromStdString(test::CartridgePath(kCart)); }
 QString SymbolFile() {
     QString path = Cart();
     path.replace(QStringLiteral(".bin"), QStringLiteral(".sym"));
     return path;
-}
-QString Output(const QString& name) {
-    QDir().mkpath(QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR));
-    return QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR) + "/" + name;
 }
 
 QStringList Lines(const QString& path) {
@@ -82,7 +61,7 @@ TEST(RunnerAnalysis, OptionsTakeTheirFiles) {
 }
 
 TEST(RunnerAnalysis, TraceListsTheLastFramesInstructions) {
-    const QString path = Output(QStringLiteral("trace.txt"));
+    const QString path = OutputPath(QStringLiteral("trace.txt"));
     const Outcome run =
         RunRunner({"--frames", "3", "--trace", path, "--symbols", SymbolFile(), Cart()});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
@@ -120,7 +99,7 @@ TEST(RunnerAnalysis, TraceListsTheLastFramesInstructions) {
 
 TEST(RunnerAnalysis, TraceOfABankSwitchedCartridgeShowsTheBankWithTheAddress) {
     // F8 runs bank 1, which switches to bank 0 by LDA $FFF8; bank 0 goes on at the next address.
-    const QString path = Output(QStringLiteral("bank_trace.txt"));
+    const QString path = OutputPath(QStringLiteral("bank_trace.txt"));
     const Outcome run = RunRunner(
         {"--frames", "3", "--trace", path, QString::fromStdString(test::CartridgePath("bank_f8"))});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
@@ -179,7 +158,7 @@ TEST(RunnerAnalysis, TraceWritesAddressesAsTheListingDoes) {
 }
 
 TEST(RunnerAnalysis, AnUnreadableSymbolFileIsNamed) {
-    const Outcome run = RunRunner({"--symbols", Output(QStringLiteral("none.sym")), Cart()});
+    const Outcome run = RunRunner({"--symbols", OutputPath(QStringLiteral("none.sym")), Cart()});
     EXPECT_EQ(run.exitCode, kExitFileError);
     EXPECT_NE(run.err.find("cannot read symbols"), std::string::npos) << run.err;
 }

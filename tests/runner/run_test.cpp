@@ -355,7 +355,7 @@ TEST(Runner, UnreadableCartridgeIsNamedAndEndsWithStatusOne) {
     const Case cases[] = {
         {OutputPath("no_such_cartridge.bin"), "No such file or directory"},
         {empty, "the file is empty"},
-        {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "it is a directory"},
+        {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "Is a directory"},
         {QStringLiteral("/dev/zero"), "it is a device, not a regular file"},
         {fifo, "it is a FIFO, not a regular file"},
         {large, "32769 bytes is not a cartridge size this analyzer knows (2K, 4K, 8K, 16K, 32K)"},

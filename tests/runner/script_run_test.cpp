@@ -398,7 +398,7 @@ TEST(RunnerScript, UnreadablePictureEndsWithStatusOne) {
     };
     const Case cases[] = {
         {OutputPath("none.png"), "No such file or directory"},
-        {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "it is a directory"},
+        {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "Is a directory"},
         {text, "not a PNG file"},
         {truncated, "not a readable PNG file (libpng error: Read Error)"},
         {corrupt, "not a readable PNG file (libpng error: PLTE: CRC error)"},

@@ -13,6 +13,7 @@
 
 #include "core/cpu/cpu.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 
 namespace vexmor {
 
@@ -373,5 +374,5 @@ class CommandTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::CommandTest)
+VEXMOR_WINDOW_TEST(CommandTest);
 #include "command_test.moc"

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/inspector.h"
 
 namespace vexmor {
@@ -190,5 +191,5 @@ class InspectorScreenTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::InspectorScreenTest)
+VEXMOR_WINDOW_TEST(InspectorScreenTest);
 #include "inspector_screen_test.moc"

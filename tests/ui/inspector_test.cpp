@@ -19,6 +19,7 @@
 #include "core/tia/tia.h"
 #include "frontend/inspector_view.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 #include "ui/platform.h"
 
 namespace vexmor {
@@ -765,5 +766,5 @@ class InspectorTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::InspectorTest)
+VEXMOR_WINDOW_TEST(InspectorTest);
 #include "inspector_test.moc"

@@ -16,6 +16,7 @@
 
 #include "analysis/dump.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 
 namespace vexmor {
 
@@ -224,7 +225,7 @@ class LoadTest : public QObject {
         } cases[] = {
             {path, QStringLiteral("it is a FIFO, not a regular file")},
             {QStringLiteral("/dev/zero"), QStringLiteral("it is a device, not a regular file")},
-            {folder.path(), QStringLiteral("it is a directory")},
+            {folder.path(), QStringLiteral("Is a directory")},
         };
         for (const auto& c : cases) {
             window_->messages.clear();
@@ -294,5 +295,5 @@ class LoadTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::LoadTest)
+VEXMOR_WINDOW_TEST(LoadTest);
 #include "load_test.moc"

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 
 namespace vexmor {
 
@@ -97,5 +98,5 @@ class MenuTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::MenuTest)
+VEXMOR_WINDOW_TEST(MenuTest);
 #include "menu_test.moc"

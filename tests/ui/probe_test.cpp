@@ -8,6 +8,7 @@
 #include "analysis/dump.h"
 #include "core/tia/tia.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 
 namespace vexmor {
 
@@ -280,5 +281,5 @@ class ProbeTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::ProbeTest)
+VEXMOR_WINDOW_TEST(ProbeTest);
 #include "probe_test.moc"

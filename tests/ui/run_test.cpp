@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 
 namespace vexmor {
 
@@ -179,5 +180,5 @@ class RunTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::RunTest)
+VEXMOR_WINDOW_TEST(RunTest);
 #include "run_test.moc"

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 
 namespace vexmor {
 
@@ -313,5 +314,5 @@ class StressTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::StressTest)
+VEXMOR_WINDOW_TEST(StressTest);
 #include "stress_test.moc"

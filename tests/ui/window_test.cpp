@@ -6,6 +6,7 @@
 
 #include "core/machine/machine.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/window_test_main.h"
 
 namespace vexmor {
 
@@ -230,5 +231,5 @@ class WindowTest : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::WindowTest)
+VEXMOR_WINDOW_TEST(WindowTest);
 #include "window_test.moc"

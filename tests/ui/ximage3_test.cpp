@@ -7,6 +7,7 @@
 #include <QTest>
 #include <vector>
 
+#include "tests/ui/window_test_main.h"
 #include "ui/platform.h"
 
 namespace vexmor {
@@ -168,7 +169,7 @@ class XImage3Test : public QObject {
         QTest::newRow("600 bytes: entries 0 to 149") << 600 << 600;
         QTest::newRow("empty") << 0 << 0;
         QTest::newRow("missing") << -1 << 0;
-        QTest::newRow("longer than 1024 bytes") << 1500 << 1024;
+        QTest::newRow("longer than 1024 bytes: refused") << 1500 << 0;
     }
     void shortMissingAndLongFiles() {
         QFETCH(int, fileSize);
@@ -289,5 +290,5 @@ class XImage3Test : public QObject {
 
 }  // namespace vexmor
 
-QTEST_MAIN(vexmor::XImage3Test)
+VEXMOR_WINDOW_TEST(XImage3Test);
 #include "ximage3_test.moc"
