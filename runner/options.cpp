@@ -218,7 +218,7 @@ resets the machine and runs frames as Step does after a load, then writes
 what the options ask for. A file shorter than 2 KB loads too: its bytes go to
 1000h on and the rest of 1000h-1FFFh reads 00 (nothing of an earlier image
 survives), so its reset vector at 1FFCh-1FFDh is 0000 unless the file reaches
-it. Only regular files are read, none larger than its bound: 32 KB for the
+it. Only regular files are read, none larger than its bound: 512 KB for the
 cartridge, 1 MB for a script or a picture, 4 MB for a symbol file; a FIFO, a
 device or a larger file is refused with a message.
 

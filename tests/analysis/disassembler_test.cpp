@@ -91,7 +91,7 @@ TEST(Disassembler, NamesARegisterByTheDirectionOfTheAccess) {
     const Labels symbols(
         ParseSymbols("WSYNC 0002\nCXP0FB 0002\nREFP1 000c\nINPT4 000c\n"
                      "Alpha 0042\nRESP0 0010\n"));
-    const Case cases[] = {
+    const Disassembly cases[] = {
         {0xF000, {0x85, 0x02, 0}, "STA WSYNC"},
         {0xF000, {0xA5, 0x02, 0}, "LDA CXP0FB"},
         {0xF000, {0x24, 0x02, 0}, "BIT CXP0FB"},
@@ -104,7 +104,7 @@ TEST(Disassembler, NamesARegisterByTheDirectionOfTheAccess) {
         {0xF000, {0xA5, 0x10, 0}, "LDA $10"},
         {0xF000, {0x85, 0x10, 0}, "STA RESP0"},
     };
-    for (const Case& c : cases) {
+    for (const Disassembly& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Disassemble(c.pc, c.bytes.data(), &symbols), c.text);
     }

@@ -143,7 +143,7 @@ TEST(RunnerAnalysis, TraceWritesAddressesAsTheListingDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra.join(' ').toStdString());
-        const QString path = Output(QStringLiteral("listing_trace.txt"));
+        const QString path = OutputPath(QStringLiteral("listing_trace.txt"));
         const Outcome run =
             RunRunner(QStringList{"--frames", "1", "--trace", path} + c.extra + QStringList{cart});
         ASSERT_EQ(run.exitCode, kExitOk) << run.err;
@@ -152,7 +152,7 @@ TEST(RunnerAnalysis, TraceWritesAddressesAsTheListingDoes) {
         EXPECT_TRUE(text.contains(c.back));
         EXPECT_EQ(text.contains(QStringLiteral("BNE .loop")), !c.extra.isEmpty());
     }
-    const Outcome missing = RunRunner({"--listing", Output(QStringLiteral("none.lst")), cart});
+    const Outcome missing = RunRunner({"--listing", OutputPath(QStringLiteral("none.lst")), cart});
     EXPECT_EQ(missing.exitCode, kExitFileError);
     EXPECT_NE(missing.err.find("cannot read listing"), std::string::npos) << missing.err;
 }
