@@ -17,10 +17,10 @@
 namespace vexmor {
 namespace {
 
-constexpr const char* kCart = "listing_banks";
+constexpr const char* kListingCart = "listing_banks";
 
 std::string SiblingPath(const char* extension) {
-    const std::string path = test::CartridgePath(kCart);
+    const std::string path = test::CartridgePath(kListingCart);
     return path.substr(0, path.size() - 4) + extension;
 }
 
@@ -133,7 +133,7 @@ TEST(Listing, LabelsAndAddressesFollowTheBank) {
 // The traced frame as the runner writes it: bank 0's instructions at D1xx with their labels.
 TEST(Listing, TheTraceWritesTheBanksAsTheListingDoes) {
     PowerOnState();
-    test::LoadAndReset(kCart);
+    test::LoadAndReset(kListingCart);
     const Listing listing = ReadCartListing();
     Labels labels(SymbolTable{}, &listing);
     labels.TakeLoadedCartridge();
