@@ -101,6 +101,11 @@ class Differences {
     d.Value("delayedGrp0", et.delayedGrp0, at.delayedGrp0);
     d.Value("delayedGrp1", et.delayedGrp1, at.delayedGrp1);
     d.Value("delayedEnabl", et.delayedEnabl, at.delayedEnabl);
+    d.Value("hmoveClock", et.hmoveClock, at.hmoveClock);
+    d.Value("hmoveStep", et.hmoveStep, at.hmoveStep);
+    d.Value("hmoveLatched", et.hmoveLatched, at.hmoveLatched);
+    d.Bytes("pendingMotion", et.pendingMotion, at.pendingMotion, et.pendingMotion.size());
+    d.Value("barNextLine", et.barNextLine, at.barNextLine);
 
     d.Value("Timer.count", e.timer.count, a.timer.count);
     d.Value("Timer.prescaler", e.timer.prescaler, a.timer.prescaler);
@@ -111,8 +116,9 @@ class Differences {
     // the copy schedule that the next copies of the line would follow.
     d.Bytes("Line.objectMask", e.line.objectMask, a.line.objectMask, e.line.objectMask.size());
     d.Bytes("Line.pixels", e.line.pixels, a.line.pixels, e.line.pixels.size());
-    d.Bytes("copyStart", e.copies.copyStart, a.copies.copyStart, e.copies.copyStart.size());
-    d.Bytes("copiesDrawn", e.copies.copiesDrawn, a.copies.copiesDrawn, e.copies.copiesDrawn.size());
+    d.Bytes("copies.active", e.copies.active, a.copies.active, e.copies.active.size());
+    d.Bytes("copies.previous", e.copies.previous, a.copies.previous, e.copies.previous.size());
+    d.Bytes("copies.resetAt", e.copies.resetAt, a.copies.resetAt, e.copies.resetAt.size());
 
     if (!d.Any()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs in" << d.Text();
