@@ -212,6 +212,12 @@ std::array<ObjectExplanation, 6> ExplainProbedPixel() {
         e.object = kObjects[k];
         e.drawn = decisions[k].drawn;
         e.reason = decisions[k].reason;
+        if (k > 0) {
+            constexpr std::array<MovableObject, 5> kMovable = {Ball, Player0, Missile0, Player1,
+                                                               Missile1};
+            const int32_t counter = p - DecodePixel(kMovable[k - 1], 0);
+            e.counter = counter < 0 ? counter + kVisiblePixels : counter;
+        }
         if (!e.drawn) continue;
         if (ProbeCapture.vblankOn) {
             e.reason = "VBLANK was on for this line";

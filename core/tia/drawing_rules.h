@@ -129,22 +129,20 @@ inline CopyDecodes DecodesOf(MovableObject object) {
     CopyDecodes d;
     if (object == Ball) return d;
     const unsigned side = SideOf(object);
-    const CopiedObject copy = IsPlayer(object) ? (side == 0 ? CopyPlayer0 : CopyPlayer1)
-                                               : (side == 0 ? CopyMissile0 : CopyMissile1);
     const int32_t spacing = side == 0 ? Tia.copySpacing0 : Tia.copySpacing1;
-    while (d.count < d.value.size() && Tia.copyCount[copy] > d.count) {
-        d.value[d.count] = d.value[d.count - 1] + spacing;
-        ++d.count;
-    }
+    const uint8_t count = Tia.copyCount[side == 0 ? CopyPlayer0 : CopyPlayer1];  // = the missile's
+    d.count = count > 1 ? count : 1u;
+    d.value = {0, spacing, 2 * spacing};
     return d;
 }
 
 // The pixel of the line at which the counter passes `value`, 0-159.
 inline int32_t DecodePixel(MovableObject object, int32_t value) {
     const int32_t base = IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay;
-    int32_t d = Tia.position[object] - base + value;
-    d %= kVisiblePixels;
-    return d < 0 ? d + kVisiblePixels : d;
+    int32_t d = Tia.position[object] - base + value;  // -5 to 159 + 128
+    if (d < 0) d += kVisiblePixels;
+    while (d >= kVisiblePixels) d -= kVisiblePixels;
+    return d;
 }
 
 // Pixels of one copy: a player's 8 graphics bits at 1, 2 or 4 pixels each, a missile or the ball
@@ -168,20 +166,25 @@ struct LineCopies {
     unsigned count = 0;
     std::array<int32_t, 3> start{};
 };
-inline LineCopies CopiesBegunIn(MovableObject object, int32_t from, int32_t to) {
+[[gnu::always_inline]] inline LineCopies CopiesBegunIn(MovableObject object, int32_t from,
+                                                       int32_t to) {
     LineCopies copies;
     const CopyDecodes decodes = DecodesOf(object);
-    const int32_t delay = StartDelay(object);
+    int32_t zero =
+        Tia.position[object] - (IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay);
+    if (zero < 0) zero += kVisiblePixels;
     for (unsigned k = 0; k < decodes.count; ++k) {
-        const int32_t pixel = DecodePixel(object, decodes.value[k]);
+        int32_t pixel = zero + decodes.value[k];  // below 160 + 128
+        if (pixel >= kVisiblePixels) pixel -= kVisiblePixels;
         if (pixel < from || pixel >= to) continue;
-        if (decodes.value[k] == 0 && pixel == Copies.resetAt[object]) continue;
+        if (k == 0 && pixel == Copies.resetAt[object]) continue;
+        const int32_t start = pixel + StartDelay(object);
         unsigned at = copies.count++;
-        while (at > 0 && copies.start[at - 1] > pixel + delay) {
+        while (at > 0 && copies.start[at - 1] > start) {
             copies.start[at] = copies.start[at - 1];
             --at;
         }
-        copies.start[at] = pixel + delay;
+        copies.start[at] = start;
     }
     return copies;
 }

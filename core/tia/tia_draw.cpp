@@ -303,6 +303,11 @@ void DrawPlayfield(unsigned from, unsigned to) {
     const uint8_t right = PlayfieldColourAt(80);
     bool on = Line.playfieldCarry;
     unsigned x = from;
+    // The rest of a block begun before the span, with the bit it took.
+    for (; x < to && (x & 3u) != 0; ++x) {
+        layer[x] = on ? (x < 80 ? left : right) : background;
+        if (on) mask[x] = static_cast<uint8_t>(mask[x] | MaskPlayfield);
+    }
     while (x < to) {
         if ((x & 15u) == 0 && x + 16 <= to) {  // a whole group of four blocks at once
             const unsigned blocks = groups[x >> 4];
@@ -319,14 +324,29 @@ void DrawPlayfield(unsigned from, unsigned to) {
             x += 16;
             continue;
         }
-        if ((x & 3u) == 0) on = PlayfieldBlockOn(groups, x);
-        layer[x] = on ? (x < 80 ? left : right) : background;
-        if (on) mask[x] = static_cast<uint8_t>(mask[x] | MaskPlayfield);
-        ++x;
+        on = PlayfieldBlockOn(groups, x);
+        const uint8_t colour = on ? (x < 80 ? left : right) : background;
+        if (x + 4 <= to) {  // a whole block
+            std::memset(layer + x, colour, 4);
+            if (on) {
+                uint32_t masks = 0;
+                std::memcpy(&masks, mask + x, sizeof masks);
+                masks |= 0x0101'0101u * MaskPlayfield;
+                std::memcpy(mask + x, &masks, sizeof masks);
+            }
+            x += 4;
+            continue;
+        }
+        for (; x < to; ++x) {  // the start of a block that the next span goes on with
+            layer[x] = colour;
+            if (on) mask[x] = static_cast<uint8_t>(mask[x] | MaskPlayfield);
+        }
     }
     Line.playfieldCarry = on;
-    for (unsigned k = from; k < std::min(to, Line.carried); ++k) {
-        if (mask[k] & MaskBall) layer[k] = Tia.playfieldColour;
+    if (from < Line.carried) {
+        for (unsigned k = from; k < std::min(to, Line.carried); ++k) {
+            if (mask[k] & MaskBall) layer[k] = Tia.playfieldColour;
+        }
     }
 }
 

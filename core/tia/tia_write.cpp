@@ -36,9 +36,11 @@ int32_t WriteClock() {
     return static_cast<int32_t>(std::clamp<int64_t>(3 * EndingCycle(), 0, kLineClocks - 1));
 }
 
+// Positions move by a few dozen pixels at a time: a loop is cheaper than a division.
 int32_t WrapPixel(int32_t p) {
-    p %= kVisiblePixels;
-    return p < 0 ? p + kVisiblePixels : p;
+    while (p < 0) p += kVisiblePixels;
+    while (p >= kVisiblePixels) p -= kVisiblePixels;
+    return p;
 }
 
 void DoNothing(uint8_t*, unsigned, uint8_t) {}
@@ -381,6 +383,7 @@ void BeginLineTiming() {
     Tia.barNextLine = false;
     if (Line.hmoveBar) ShiftByBar();
     for (unsigned k = 0; k < 5; ++k) {
+        if (Tia.pendingMotion[k] == 0) continue;
         Tia.position[k] = WrapPixel(Tia.position[k] - Tia.pendingMotion[k]);
         Tia.pendingMotion[k] = 0;
     }

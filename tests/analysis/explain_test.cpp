@@ -101,6 +101,11 @@ TEST_F(ExplainTest, EnablesPositionsAndTheBlank) {
 
     const auto missile = Probed(150, 119);
     EXPECT_TRUE(missile[kMissile0].visible);
+    // Missile 0's counter passes 0 at pixel 115, four clocks before its copy at 119; player 0's
+    // at 37 (RESP0 at cycle 35), so at 119 it reads 82. The playfield has no counter.
+    EXPECT_EQ(missile[kMissile0].counter, 4);
+    EXPECT_EQ(missile[kPlayer0].counter, 82);
+    EXPECT_EQ(missile[kPlayfield].counter, -1);
     EXPECT_EQ(missile[kMissile0].reason,
               "drawn and visible: copy 1 of 3 of missile 0, at pixel 119");
     // In the vertical blank the missile is drawn, but the line is not shown.
