@@ -28,26 +28,61 @@ std::string EnableOff(const char* name, uint8_t value) {
                       : Format("%s D1 is 0 (%s = %02Xh)", name, name, value);
 }
 
-// The copy of a plan that covers pixel p, or -1.
-int CopyAt(const CopyStarts& plan, unsigned width, int32_t p) {
-    for (unsigned k = 0; k < plan.count; ++k) {
-        if (p >= plan.start[k] && p < plan.start[k] + static_cast<int32_t>(width))
-            return static_cast<int>(k);
-    }
-    return -1;
+// Where the copies of the probe's line begin, as the position counter and NUSIZ decide, and the
+// copy that covers pixel p: the one the beam was drawing there (ProbeCapture.copies), which a
+// reset or a decode may have begun in the middle of the line.
+struct CopyAt {
+    int32_t start = kNoCopy;
+    unsigned index = 0;  // among the line's copies, from 1; 0 when not among them
+    unsigned count = 0;
+};
+
+CopyAt CopyCovering(MovableObject object, int32_t p) {
+    CopyAt at;
+    const LineCopies copies = CopiesBegunIn(object, 0, kVisiblePixels);
+    at.count = copies.count;
+    const int32_t start = ProbeCapture.copies.active[object];
+    const auto width = static_cast<int32_t>(CopyWidth(object));
+    if (start == kNoCopy || p < start || p >= start + width) return at;
+    at.start = start;
+    for (unsigned k = 0; k < copies.count; ++k)
+        if (copies.start[k] == start) at.index = k + 1;
+    return at;
 }
 
-std::string NoCopyHere(const char* object, const CopyStarts& plan, unsigned width, int32_t p,
-                       unsigned side, const uint8_t* space) {
-    if (plan.count == 1)
-        return Format("%s at %s, not here", object, Pixels(plan.start[0], width).c_str());
+// A reset in the probe's line: "RESP0 at cycle 36 reset its counter at pixel 40, ...; ".
+std::string ResetNote(MovableObject object) {
+    constexpr std::array<TiaRegister, 5> kReset = {RESBL, RESP0, RESM0, RESP1, RESM1};
+    constexpr std::array<const char*, 5> kName = {"RESBL", "RESP0", "RESM0", "RESP1", "RESM1"};
+    if (ProbeCapture.copies.resetAt[object] == kNoCopy) return {};
+    const TiaWriteRecord& w = ProbeCapture.writers[kReset[object]];
+    return Format(
+        "%s at cycle %d reset its counter at pixel %d, so the copy it places begins "
+        "on the next line; ",
+        kName[object], w.cycle, ProbeCapture.copies.resetAt[object]);
+}
+
+std::string NoCopyHere(const char* object, MovableObject which, int32_t p, unsigned side,
+                       const uint8_t* space) {
+    const LineCopies copies = CopiesBegunIn(which, 0, kVisiblePixels);
+    const unsigned width = CopyWidth(which);
+    if (copies.count == 1 && ResetNote(which).empty())
+        return Format("%s at %s, not here", object, Pixels(copies.start[0], width).c_str());
     std::string starts;
-    for (unsigned k = 0; k < plan.count; ++k) {
+    for (unsigned k = 0; k < copies.count; ++k) {
         if (k) starts += ", ";
-        starts += std::to_string(plan.start[k]);
+        starts += std::to_string(copies.start[k]);
     }
-    return Format("no copy of %s reaches pixel %d (copies at %s; NUSIZ%u = %02Xh)", object, p,
-                  starts.c_str(), side, space[NUSIZ0 + side]);
+    if (starts.empty()) starts = "none in this line";
+    return Format("%sno copy of %s reaches pixel %d (copies at %s; NUSIZ%u = %02Xh)",
+                  ResetNote(which).c_str(), object, p, starts.c_str(), side, space[NUSIZ0 + side]);
+}
+
+// "copy 2 of 3, starting at pixel 58", or for a copy begun another way (a reset in the
+// blank) "the copy starting at pixel 3".
+std::string CopyName(const CopyAt& at) {
+    if (at.index == 0) return Format("the copy starting at pixel %d", at.start);
+    return Format("copy %u of %u, starting at pixel %d", at.index, at.count, at.start);
 }
 
 struct Decision {
@@ -70,10 +105,14 @@ Decision BallDecision(const uint8_t* space, int32_t p) {
                                   Tia.delayedEnabl)};
         default: break;
     }
-    const int32_t start = Tia.position[Ball];
     const unsigned width = BallWidth();
-    const bool here = p >= start && p < start + static_cast<int32_t>(width);
-    return {here, Format("ball at %s%s", Pixels(start, width).c_str(), here ? "" : ", not here")};
+    const CopyAt at = CopyCovering(Ball, p);
+    if (at.start == kNoCopy) {
+        const LineCopies copies = CopiesBegunIn(Ball, 0, kVisiblePixels);
+        if (copies.count == 0) return {false, Format("the ball begins in no pixel of this line")};
+        return {false, Format("ball at %s, not here", Pixels(copies.start[0], width).c_str())};
+    }
+    return {true, Format("ball at %s", Pixels(at.start, width).c_str())};
 }
 
 Decision PlayerDecision(const uint8_t* space, unsigned side, int32_t p) {
@@ -82,13 +121,12 @@ Decision PlayerDecision(const uint8_t* space, unsigned side, int32_t p) {
     const char* object = side == 0 ? "player 0" : "player 1";
     if (PlayerGate(space, side) == ObjectGate::NoGraphics)
         return {false, Format("%s and %s are both 0", grp, vdelp)};
-    const CopiedObject copy = side == 0 ? CopyPlayer0 : CopyPlayer1;
+    const MovableObject which = side == 0 ? Player0 : Player1;
     const unsigned bitWidth = PlayerBitWidth(side);
-    const CopyStarts plan = PlannedCopies(copy, Tia.position[side == 0 ? Player0 : Player1]);
-    const int k = CopyAt(plan, 8 * bitWidth, p);
-    if (k < 0) return {false, NoCopyHere(object, plan, 8 * bitWidth, p, side, space)};
+    const CopyAt at = CopyCovering(which, p);
+    if (at.start == kNoCopy) return {false, NoCopyHere(object, which, p, side, space)};
+    const int32_t start = at.start;
     const PlayerPattern pattern = PlayerPatternOf(space, side);
-    const auto start = plan.start[static_cast<unsigned>(k)];
     const auto offset = static_cast<unsigned>(p - start);
     const bool on = PlayerPixelOn(pattern.bits, bitWidth, offset);
     const unsigned column = offset >> (bitWidth >> 1);  // graphics bit from the left, 0-7
@@ -101,8 +139,7 @@ Decision PlayerDecision(const uint8_t* space, unsigned side, int32_t p) {
         reason += ": ";
     }
     reason += Format(
-        "%s bit %u is %d at this column (copy %d of %u, starting at pixel %d%s)", grp, bit,
-        on ? 1 : 0, k + 1, plan.count, start,
+        "%s bit %u is %d at this column (%s%s)", grp, bit, on ? 1 : 0, CopyName(at).c_str(),
         pattern.reflected ? (side == 0 ? "; REFP0 reflects it" : "; REFP1 reflects it") : "");
     return {on, reason};
 }
@@ -116,27 +153,33 @@ Decision MissileDecision(const uint8_t* space, unsigned side, int32_t p) {
             return {false, EnableOff(side == 0 ? "ENAM0" : "ENAM1", space[ENAM0 + side])};
         default: break;
     }
-    const CopiedObject copy = side == 0 ? CopyMissile0 : CopyMissile1;
+    const MovableObject which = side == 0 ? Missile0 : Missile1;
     const unsigned width = MissileWidth(side);
-    const CopyStarts plan = PlannedCopies(copy, Tia.position[side == 0 ? Missile0 : Missile1]);
-    const int k = CopyAt(plan, width, p);
-    if (k < 0) return {false, NoCopyHere(object, plan, width, p, side, space)};
-    const auto start = plan.start[static_cast<unsigned>(k)];
-    if (plan.count == 1) return {true, Format("%s at %s", object, Pixels(start, width).c_str())};
-    return {true, Format("copy %d of %u of %s, at %s", k + 1, plan.count, object,
-                         Pixels(start, width).c_str())};
+    const CopyAt at = CopyCovering(which, p);
+    if (at.start == kNoCopy) return {false, NoCopyHere(object, which, p, side, space)};
+    if (at.count <= 1 || at.index == 0)
+        return {true, Format("%s at %s", object, Pixels(at.start, width).c_str())};
+    return {true, Format("copy %u of %u of %s, at %s", at.index, at.count, object,
+                         Pixels(at.start, width).c_str())};
 }
 
 // The TIA state of the probe's moment stands in for the machine's while the rules are asked.
 class ProbedTia {
   public:
-    ProbedTia() : saved_(Tia) { Tia = ProbeCapture.tia; }
-    ~ProbedTia() { Tia = saved_; }
+    ProbedTia() : saved_(Tia), savedCopies_(Copies) {
+        Tia = ProbeCapture.tia;
+        Copies = ProbeCapture.copies;
+    }
+    ~ProbedTia() {
+        Tia = saved_;
+        Copies = savedCopies_;
+    }
     ProbedTia(const ProbedTia&) = delete;
     ProbedTia& operator=(const ProbedTia&) = delete;
 
   private:
     TiaState saved_;
+    CopySchedule savedCopies_;
 };
 
 constexpr std::array<const char*, 6> kObjects = {"Playfield", "Ball",     "Player 0",
@@ -169,6 +212,12 @@ std::array<ObjectExplanation, 6> ExplainProbedPixel() {
         e.object = kObjects[k];
         e.drawn = decisions[k].drawn;
         e.reason = decisions[k].reason;
+        if (k > 0) {
+            constexpr std::array<MovableObject, 5> kMovable = {Ball, Player0, Missile0, Player1,
+                                                               Missile1};
+            const int32_t counter = p - DecodePixel(kMovable[k - 1], 0);
+            e.counter = counter < 0 ? counter + kVisiblePixels : counter;
+        }
         if (!e.drawn) continue;
         if (ProbeCapture.vblankOn) {
             e.reason = "VBLANK was on for this line";

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace vexmor {
@@ -20,6 +21,9 @@ struct ObjectExplanation {
     bool drawn = false;    // the object covers the pixel
     bool visible = false;  // and its colour is the one the pixel shows
     std::string reason;    // what decided it, or what covered it
+    // The object's horizontal position counter as the beam passed the pixel (0-159, 0 where its
+    // main copy's decode lies); -1 for the playfield, which has none.
+    int32_t counter = -1;
 };
 
 // The six objects in the order of the window's check boxes. Meaningful once the probe has fired.

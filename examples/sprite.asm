@@ -23,7 +23,8 @@ MAX_Y           = TOP_LINE - 4 - HEIGHT
 
     SEG.U variables
     ORG $80
-SpriteX         ds 1            ; the face's left pixel
+SpriteX         ds 1            ; the face's position: its left pixel is one further, as
+                                ; the TIA starts a double or quad player a pixel later
 SpriteY         ds 1            ; the picture line of its bottom row
 Stick           ds 1            ; SWCHA of this frame
 

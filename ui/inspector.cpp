@@ -658,6 +658,9 @@ void TInspector::ShowObjects(bool captured) {
     for (std::size_t row = 0; row < explained.size(); ++row) {
         const int r = static_cast<int>(row);
         SetCell(objects, r, 0, QString::fromLatin1(explained[row].object));
+        if (explained[row].counter >= 0)
+            objects->item(r, 0)->setToolTip(
+                QStringLiteral("Position counter here: %1").arg(explained[row].counter));
         SetCell(objects, r, 1, yesNo(explained[row].drawn));
         SetCell(objects, r, 2, yesNo(explained[row].visible));
         SetCell(objects, r, 3, QString::fromStdString(explained[row].reason));

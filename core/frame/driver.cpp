@@ -2,11 +2,11 @@
 //
 // A line is 76 processor cycles: 68 colour clocks of horizontal blank (22 2/3 cycles) and 160
 // pixels, three colour clocks per cycle. Each instruction is executed whole at the pixel where
-// it ends, 3e - 69 for an instruction ending at cycle e of the line, so that its register
-// writes take effect at their place in the picture; an instruction ending before cycle 23 runs
-// in the horizontal blank. Between instructions the beam draws the playfield four pixels at a
-// time, each movable object whole at its start pixel, serves the beam probe, and resolves every
-// pixel's collisions and colour.
+// its store takes effect, 3e - 68 for an instruction ending at cycle e of the line (the colour
+// clock after its last cycle), so that its register writes act at their place in the picture;
+// an instruction ending before cycle 23 runs in the horizontal blank. Between instructions the
+// beam draws the playfield block by block and the movable objects as their position counters
+// start their copies, serves the beam probe, and resolves every pixel's collisions and colour.
 //
 // The pixels are not drawn one by one as the beam passes them but in spans, when something
 // needs them: a store to a TIA register that the drawing reads, a read of a collision latch, a
@@ -15,6 +15,7 @@
 // of the line, and the end of the line. Until then nothing that the drawing reads can have
 // changed, so a span drawn late is drawn as the walk would have drawn it pixel by pixel, and an
 // instruction that leaves the TIA alone costs the beam nothing.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -69,6 +70,7 @@ void DrawUpTo(int32_t end) {
 
 // The walk begins: buffers cleared, copies scheduled from the positions, the probe looked up.
 void StartVisiblePart(uint8_t* space) {
+    EndOfBlank();
     BeginLineDrawing();
     lineSpace = space;
     PixelsDrawn = 0;
@@ -175,7 +177,10 @@ RunStatus RunScanLineWith(uint8_t* space, L& listener) {
     if constexpr (L::kMayPause) resume = Paused.point;
     int32_t served = -1;
     if (resume == PausePoint::None || resume == PausePoint::InBlank) {
-        if (resume == PausePoint::None) WsyncHalt = false;
+        if (resume == PausePoint::None) {
+            WsyncHalt = false;
+            BeginLineTiming();
+        }
         const RunStatus blankStatus = RunHorizontalBlankWith(space, listener);
         if (blankStatus & (kFrameEndingStatus | StatusPaused)) return blankStatus;
     }
@@ -188,7 +193,9 @@ RunStatus RunScanLineWith(uint8_t* space, L& listener) {
     // The instructions run at rising pixels; a prediction at or before the pixel just served
     // (after RSYNC, or for an opcode of 0 table cycles) is not reached in this line. A WSYNC
     // halt leaves NextInstructionPixel at -1.
-    while (NextInstructionPixel > served && NextInstructionPixel < kVisiblePixels) {
+    // An instruction ending at cycle 76 stores in the line's last cycle: it runs in this line,
+    // at pixel 160, after every pixel is drawn.
+    while (NextInstructionPixel > served && NextInstructionPixel <= kVisiblePixels) {
         const int32_t pixel = NextInstructionPixel;
         // The probe's pixel lies before this instruction: its snapshot is taken now, with page
         // zero as the instructions before it left it.
@@ -257,5 +264,7 @@ RunStatus RunFrame(uint8_t* space, uint8_t* const* rows, FrameListener& listener
 }
 
 void DrawUpToBeam() { DrawUpTo(BeamPixel); }
+
+void DrawUpToBeamAhead(int32_t ahead) { DrawUpTo(std::min(BeamPixel + ahead, kVisiblePixels)); }
 
 }  // namespace vexmor

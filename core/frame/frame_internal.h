@@ -16,7 +16,7 @@
 namespace vexmor {
 
 inline constexpr int32_t kCyclesPerLine = 76;
-inline constexpr int32_t kFirstVisibleCycle = 23;  // an instruction ending here acts at pixel 0
+inline constexpr int32_t kFirstVisibleCycle = 23;  // an instruction ending here acts at pixel 1
 
 // After an RSYNC in the visible part that no WSYNC follows, the count falls by some 70 cycles
 // a line for as long as the program runs. Far below zero every count means the same (one
@@ -41,8 +41,9 @@ inline int32_t PredictedEnd(const uint8_t* space) {
     return LineCycleCount + BaseCycleTable[space[Cpu.PC & kAddressMask]];
 }
 
-// The pixel at which an instruction ending at cycle e acts; the 1 is the TIA's fixed delay.
-constexpr int32_t PixelOfCycle(int32_t e) { return 3 * e - 68 - 1; }
+// The pixel at which an instruction ending at cycle e acts: its store falls in its last cycle,
+// clocks 3e - 3 to 3e - 1, and the TIA takes it up from the next clock, 3e (pixel 3e - 68).
+constexpr int32_t PixelOfCycle(int32_t e) { return 3 * e - 68; }
 
 // One instruction, its cycles counted off the timer.
 inline RunStatus Execute(uint8_t* space) {

@@ -53,6 +53,13 @@ inline void CatchUpWithBeam() {
     if (PixelsDrawn < BeamPixel) DrawUpToBeam();
 }
 
+// The same up to `ahead` pixels past the beam (at most to the line's end), for a register that
+// the drawing takes up a little before the pixel where it shows (the playfield's).
+void DrawUpToBeamAhead(int32_t ahead);  // the frame driver's
+inline void CatchUpWithBeamAhead(int32_t ahead) {
+    if (BeamPixel != kBeamInBlank && PixelsDrawn < BeamPixel + ahead) DrawUpToBeamAhead(ahead);
+}
+
 // The TIA write-register images 00h-2Ch and the three unused slots after them.
 inline constexpr unsigned kTiaImagesEnd = 0x30;
 

@@ -15,6 +15,9 @@
 // keyboard keeps, and no store changes what they read.
 #include "core/riot/riot.h"
 
+#include <array>
+#include <cstring>
+
 #include "core/cpu/cpu.h"
 #include "core/machine/bus.h"
 
@@ -91,7 +94,19 @@ uint8_t ReadSwcha(uint8_t*, unsigned) { return Controllers.joystick; }
 uint8_t ReadSwchb(uint8_t*, unsigned) { return Controllers.consoleSwitches; }
 // The data-direction registers: both ports are inputs, every bit 0.
 uint8_t ReadDirection(uint8_t*, unsigned) { return 0x00; }
-uint8_t ReadIntim(uint8_t*, unsigned) { return Timer.count; }
+// The load reads the count in its last cycle, after the cycles before it in the instruction
+// have counted (the driver counts an instruction's cycles once it is done).
+uint8_t ReadIntim(uint8_t* space, unsigned) {
+    if (InstructionCycles <= 1) return Timer.count;
+    const RiotTimer saved = Timer;
+    std::array<uint8_t, 4> flag{};
+    std::memcpy(flag.data(), space + kInterruptFlag, flag.size());
+    AdvanceTimer(space, static_cast<uint8_t>(InstructionCycles - 1));
+    const uint8_t count = Timer.count;
+    Timer = saved;
+    std::memcpy(space + kInterruptFlag, flag.data(), flag.size());
+    return count;
+}
 
 uint8_t ReadTimint(uint8_t* space, unsigned) {
     const uint8_t flag = space[kInterruptFlag];

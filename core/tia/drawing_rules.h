@@ -2,8 +2,8 @@
 // graphics a player's copy shows and how wide each object is, where the copies of a player or
 // missile start, and which playfield blocks are on in which colour. The drawing follows these
 // functions, and a reader that explains a picture asks them for their reasons, so each rule
-// stands here once. They read the register images in the address space and TiaState, and
-// change nothing except the copy schedule (NextCopy).
+// stands here once. They read the register images in the address space, TiaState and the
+// line's copy state, and change nothing.
 #pragma once
 
 #include <array>
@@ -68,6 +68,10 @@ inline PlayerPattern PlayerPatternOf(const uint8_t* space, unsigned side) {
     return {bits, delayed, reflected};
 }
 
+// A player's graphics reach the picture one clock after the shift register: a GRP store that
+// takes effect at pixel r shows from pixel r + 1.
+inline constexpr int32_t kGraphicsLatchLead = 1;
+
 // Pixels per graphics bit of a player (1, 2 or 4; NUSIZ D2-D0), so a copy is 8 times as wide.
 inline unsigned PlayerBitWidth(unsigned side) {
     return side == 0 ? Tia.player0BitWidth : Tia.player1BitWidth;
@@ -90,53 +94,110 @@ inline uint8_t SideColour(unsigned side) {
     return side == 0 ? Tia.player0Colour : Tia.player1Colour;
 }
 
-// ---- The copy schedule ----
+// ---- Copies: the position counters ----
 //
-// With NUSIZ's copy count c and spacing s, the copies of a player or missile start at p, p + s
-// and p + 2s as far as c allows, p its position at the start of the line. The schedule moves on
-// only past a copy that is drawn: a copy that the beam passes while its object is not drawn
-// takes the later copies of the line with it.
+// Each movable object has a position counter that counts the visible colour clocks of a line
+// (160 a line) and the extra clocks that HMOVE sends in the horizontal blank. A copy starts
+// when the counter passes one of its decodes: 0 for every object, and for a player or missile
+// the further decodes that NUSIZ D2-D0 selects (16, 32 and 64 clocks on). The graphics of a
+// copy begin a fixed delay after its decode: 5 clocks for a player (one more at double and quad
+// width), 4 for a missile or the ball. Tia.position holds where the main copy (decode 0) begins,
+// 0-159; a reset by RESP0-RESM1 sets the counter to 0 without a decode, so the main copy that
+// the reset places is drawn only from the next line on, while the further copies are drawn in
+// the reset's own line wherever the counter reaches them. RESBL starts the ball's copy at once.
 
-inline unsigned SideOf(CopiedObject object) { return object < CopyPlayer1 ? 0u : 1u; }
+inline constexpr int32_t kPlayerStartDelay = 5;
+inline constexpr int32_t kMissileStartDelay = 4;  // and the ball
 
-inline int32_t CopySpacing(CopiedObject object) {
-    return SideOf(object) == 0 ? Tia.copySpacing0 : Tia.copySpacing1;
+constexpr bool IsPlayer(MovableObject object) { return object == Player0 || object == Player1; }
+constexpr unsigned SideOf(MovableObject object) {
+    return object == Player1 || object == Missile1 ? 1u : 0u;
 }
 
-// Whether another copy follows once `drawn` copies were drawn; a count of 0 (before any NUSIZ
-// write) draws one copy, like 1.
-inline bool CopyFollows(CopiedObject object, unsigned drawn) {
-    return Tia.copyCount[object] > drawn;
+// Clocks from a decode to the first pixel of its copy.
+inline int32_t StartDelay(MovableObject object) {
+    if (!IsPlayer(object)) return kMissileStartDelay;
+    return kPlayerStartDelay + (PlayerBitWidth(SideOf(object)) > 1 ? 1 : 0);
 }
 
-// After a copy of `object` was drawn: counts it and moves the schedule on to the next copy.
-inline void NextCopy(CopiedObject object) {
-    const uint8_t drawn = ++Copies.copiesDrawn[object];
-    if (CopyFollows(object, drawn)) Copies.copyStart[object] += CopySpacing(object);
+// The counter values that start a copy, as NUSIZ's copy count and spacing give them (up to 3).
+struct CopyDecodes {
+    unsigned count = 1;
+    std::array<int32_t, 3> value{};
+};
+inline CopyDecodes DecodesOf(MovableObject object) {
+    CopyDecodes d;
+    if (object == Ball) return d;
+    const unsigned side = SideOf(object);
+    const int32_t spacing = side == 0 ? Tia.copySpacing0 : Tia.copySpacing1;
+    const uint8_t count = Tia.copyCount[side == 0 ? CopyPlayer0 : CopyPlayer1];  // = the missile's
+    d.count = count > 1 ? count : 1u;
+    d.value = {0, spacing, 2 * spacing};
+    return d;
 }
 
-// Where the copies of a line would start if every one were drawn, from its position p.
-struct CopyStarts {
+// The pixel of the line at which the counter passes `value`, 0-159.
+inline int32_t DecodePixel(MovableObject object, int32_t value) {
+    const int32_t base = IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay;
+    int32_t d = Tia.position[object] - base + value;  // -5 to 159 + 128
+    if (d < 0) d += kVisiblePixels;
+    while (d >= kVisiblePixels) d -= kVisiblePixels;
+    return d;
+}
+
+// Pixels of one copy: a player's 8 graphics bits at 1, 2 or 4 pixels each, a missile or the ball
+// as wide as its size field.
+inline unsigned CopyWidth(MovableObject object) {
+    switch (object) {
+        case Ball: return Tia.ballWidth;
+        case Missile0: return Tia.missile0Width;
+        case Missile1: return Tia.missile1Width;
+        default: return 8 * PlayerBitWidth(SideOf(object));
+    }
+}
+
+// No copy begun in this line.
+inline constexpr int32_t kNoCopy = -1000;
+
+// The copies that begin in the line, in pixel order, as the registers stand: each decode in
+// [from, to) gives a copy at its pixel plus the start delay. The decode at the reset pixel of a
+// reset in this line gives none.
+struct LineCopies {
     unsigned count = 0;
     std::array<int32_t, 3> start{};
 };
-
-inline CopyStarts PlannedCopies(CopiedObject object, int32_t position) {
-    CopyStarts plan;
-    plan.start[0] = position;
-    plan.count = 1;
-    while (plan.count < plan.start.size() && CopyFollows(object, plan.count)) {
-        plan.start[plan.count] = plan.start[plan.count - 1] + CopySpacing(object);
-        ++plan.count;
+[[gnu::always_inline]] inline LineCopies CopiesBegunIn(MovableObject object, int32_t from,
+                                                       int32_t to) {
+    LineCopies copies;
+    const CopyDecodes decodes = DecodesOf(object);
+    int32_t zero =
+        Tia.position[object] - (IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay);
+    if (zero < 0) zero += kVisiblePixels;
+    for (unsigned k = 0; k < decodes.count; ++k) {
+        int32_t pixel = zero + decodes.value[k];  // below 160 + 128
+        if (pixel >= kVisiblePixels) pixel -= kVisiblePixels;
+        if (pixel < from || pixel >= to) continue;
+        if (k == 0 && pixel == Copies.resetAt[object]) continue;
+        const int32_t start = pixel + StartDelay(object);
+        unsigned at = copies.count++;
+        while (at > 0 && copies.start[at - 1] > start) {
+            copies.start[at] = copies.start[at - 1];
+            --at;
+        }
+        copies.start[at] = start;
     }
-    return plan;
+    return copies;
 }
 
 // ---- The playfield ----
 //
 // The line's 40 blocks of 4 pixels form 10 groups of 16 pixels; group g is drawn from entry
-// playfieldWindow + g of PlayfieldBlocks, bit 0 its leftmost block. A block takes the registers
-// as they stand when the beam reaches its first pixel.
+// playfieldWindow + g of PlayfieldBlocks, bit 0 its leftmost block. Each pixel takes its colour
+// from the colour registers as they stand at that pixel.
+
+// A block takes the playfield register bit that stood two clocks before its first pixel: a PF
+// store that takes effect at pixel r shows from the first block that begins at r + 2 or later.
+inline constexpr int32_t kPlayfieldLatchLead = 2;
 
 // The ten groups of the line as the window selects them.
 inline const uint8_t* PlayfieldGroups() { return Tia.PlayfieldBlocks.data() + Tia.playfieldWindow; }

@@ -60,8 +60,8 @@ struct TiaState {
     std::array<uint8_t, 4> copyCount{};  // by CopiedObject; 0 draws like 1
     int32_t copySpacing0 = 0;            // player 0 and missile 0
     int32_t copySpacing1 = 0;            // player 1 and missile 1
-    std::array<int32_t, 5> position{};   // by MovableObject; only 0-159 is drawn
-    std::array<int32_t, 5> motion{};     // by MovableObject; -7 to +8
+    std::array<int32_t, 5> position{};   // by MovableObject: where the main copy begins, 0-159
+    std::array<int32_t, 5> motion{};     // by MovableObject; -7 to +8 (HMxx D7-D4 negated)
     std::array<uint8_t, 15> PlayfieldBlocks{};
     uint8_t playfieldWindow = 0;  // 0 normal, 5 reflected
     bool scoreMode = false;
@@ -70,6 +70,17 @@ struct TiaState {
     uint8_t delayedGrp1 = 0;
     uint8_t delayedEnabl = 0;
     uint16_t collisionWord = 0;
+    // HMOVE's motion: the line clock (0-227 in the current line; negative once lines have
+    // passed) at which the last HMOVE took effect, the next of its comparison steps, and the
+    // objects (bit k for MovableObject k) that still take an extra clock at each step.
+    int32_t hmoveClock = 0;
+    int32_t hmoveStep = kHmoveDone;
+    uint8_t hmoveLatched = 0;
+    // Extra clocks that fell due in the next line's horizontal blank, by MovableObject.
+    std::array<uint8_t, 5> pendingMotion{};
+    // An HMOVE late in the line blanks the start of the next one.
+    bool barNextLine = false;
+    static constexpr int32_t kHmoveDone = -1;
 };
 extern TiaState Tia;
 
@@ -108,14 +119,23 @@ struct LineBuffers {
     unsigned roomEnd = kVisiblePixels;
     // HMOVE was stored in this line's horizontal blank: its first 8 pixels show black.
     bool hmoveBar = false;
+    // Whether the playfield block that holds the last pixel drawn is on: a span that begins
+    // inside a block goes on with the bit that the block took at its start.
+    bool playfieldCarry = false;
+    // Pixels 0 to carried - 1 took over what the line before drew past its edge.
+    unsigned carried = 0;
 };
 extern LineBuffers Line;
 
-// Where the next copy of each player and missile starts in this line, and how many were drawn.
+// The copies of the line, by MovableObject: where the copy that the beam last began (or is
+// drawing) starts, and the one before it, which goes on until that one starts (kNoCopy, -1000,
+// when none began in this line); and the pixel of a reset by RESP0-RESM1 in this line, whose
+// own decode starts no copy (kNoCopy when none).
 struct CopySchedule {
     bool operator==(const CopySchedule&) const = default;
-    std::array<int32_t, 4> copyStart{};  // by CopiedObject
-    std::array<uint8_t, 4> copiesDrawn{};
+    std::array<int32_t, 5> active{-1000, -1000, -1000, -1000, -1000};
+    std::array<int32_t, 5> previous{-1000, -1000, -1000, -1000, -1000};
+    std::array<int32_t, 5> resetAt{-1000, -1000, -1000, -1000, -1000};
 };
 extern CopySchedule Copies;
 

@@ -1,10 +1,12 @@
-// The pixel pipeline: the playfield drawn four pixels at a time, the movable objects drawn whole
-// at their start pixels, and per pixel one look-up each for collisions and priority.
+// The pixel pipeline: the playfield block by block, the movable objects copy by copy as their
+// position counters start them, and per pixel one look-up each for collisions and priority.
 //
 // The frame driver hands over a line in spans, stretches of pixels in which no register
-// changes (DrawSpan). A span is drawn with the same operations as a pixel-by-pixel walk, in an
-// order that gives the same buffers, and its pixels are then resolved together, eight at a
-// time where no movable object was drawn.
+// changes (DrawSpan). Within a span every pixel follows the same registers, so a span draws the
+// part of each playfield block and of each copy that lies in it, and resolves its pixels
+// together, eight at a time where no movable object was drawn. What a copy or a block carries
+// from one span into the next (where the copy began, whether the block is on) is kept in
+// Copies and Line, so drawing a line in any split into spans gives the same pixels.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -113,174 +115,11 @@ inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // ---- Eight pixels as one word ----
 //
-// The drawing works on eight buffer entries at once where it can: a pattern word holds FFh in the
-// bytes to be drawn and 0 in the others, and the entries are merged with it. Every table below
-// is laid out as bytes in buffer order, so the words mean the same on any byte order.
+// The playfield and the resolving work on eight buffer entries at once where they can. Every
+// table below is laid out as bytes in buffer order, so the words mean the same on any byte order.
 
 constexpr uint64_t kEveryByte = 0x0101'0101'0101'0101u;
 constexpr uint64_t EveryByte(unsigned byte) { return kEveryByte * (byte & 0xFFu); }
-
-inline uint64_t LoadWord(const uint8_t* bytes) {
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-inline void StoreWord(uint8_t* bytes, uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
-
-template <std::size_t Count>
-constexpr std::array<std::array<uint8_t, 8>, Count> PatternTable(bool (*drawn)(unsigned,
-                                                                               unsigned)) {
-    std::array<std::array<uint8_t, 8>, Count> table{};
-    for (unsigned entry = 0; entry < Count; ++entry) {
-        for (unsigned k = 0; k < 8; ++k) table[entry][k] = drawn(entry, k) ? 0xFF : 0x00;
-    }
-    return table;
-}
-
-// The first n of eight entries (n = 0 to 8), for a missile or the ball n pixels wide.
-constexpr auto kLeadingBytes = PatternTable<9>([](unsigned n, unsigned k) { return k < n; });
-// A byte's eight bits as eight entries, D7 first: one player bit per pixel.
-constexpr auto kBitBytes =
-    PatternTable<256>([](unsigned bits, unsigned k) { return ((bits << k) & 0x80u) != 0; });
-
-// Eight entries from `at`: `colour` into the layer and `object` into the mask where `pattern`
-// has FFh, the others left as they are.
-inline void PaintWord(uint8_t* layer, uint8_t* mask, std::size_t at, uint64_t pattern,
-                      uint8_t colour, ObjectMask object) {
-    StoreWord(layer + at, (LoadWord(layer + at) & ~pattern) | (EveryByte(colour) & pattern));
-    StoreWord(mask + at, LoadWord(mask + at) | (EveryByte(object) & pattern));
-}
-
-// An object drawn solid over `width` entries (a missile or the ball): one word up to 8 wide.
-inline void PaintSolid(uint8_t* layer, std::size_t at, unsigned width, uint8_t colour,
-                       ObjectMask object) {
-    NoteObjectEnd(static_cast<unsigned>(at) + width);
-    uint8_t* const mask = Line.objectMask.data();
-    if (width <= 8) {
-        PaintWord(layer, mask, at, LoadWord(kLeadingBytes[width].data()), colour, object);
-        return;
-    }
-    for (std::size_t k = at; k < at + width; ++k) {
-        layer[k] = colour;
-        mask[k] |= object;
-    }
-}
-
-// A player's graphics bits with each bit drawn 1, 2 or 4 pixels wide (table 0, 1, 2), as the
-// 8, 16 or 32 bits of its pixels, 1 for drawn, the leftmost pixel in the highest bit.
-constexpr std::array<std::array<uint32_t, 256>, 3> kWidenedBits = [] {
-    std::array<std::array<uint32_t, 256>, 3> table{};
-    for (unsigned shift = 0; shift < 3; ++shift) {
-        for (unsigned graphics = 0; graphics < 256; ++graphics) {
-            uint32_t wide = 0;
-            for (unsigned k = 0; k < (8u << shift); ++k)
-                wide = (wide << 1) | (((graphics << (k >> shift)) & 0x80u) ? 1u : 0u);
-            table[shift][graphics] = wide;
-        }
-    }
-    return table;
-}();
-
-// A player's eight graphics bits, each bitWidth pixels wide (1, 2 or 4, so bitWidth >> 1 is its
-// shift), D7 leftmost; a bit that is clear leaves its pixels alone. Eight pixels are painted at
-// a time, the widened bits a byte at a time from the left selecting the entries.
-template <unsigned N>
-void DrawPlayer(const uint8_t* space, int i) {
-    using S = Side<N>;
-    const unsigned graphics = PlayerPatternOf(space, N).bits;
-    const unsigned width = PlayerBitWidth(N);
-    const uint8_t colour = SideColour(N);
-    uint8_t* const layer = (Line.*S::layer).data();
-    uint8_t* const mask = Line.objectMask.data();
-    NoteObjectEnd(static_cast<unsigned>(i) + 8 * width);
-    if (width == 1 || width == 2 || width == 4) {
-        const uint32_t wide = kWidenedBits[width >> 1][graphics];
-        for (unsigned word = 0; word < width; ++word) {
-            const unsigned bits = (wide >> (8 * (width - 1 - word))) & 0xFFu;
-            if (bits == 0) continue;
-            PaintWord(layer, mask, At(i) + 8 * word, LoadWord(kBitBytes[bits].data()), colour,
-                      S::playerMask);
-        }
-    } else {  // no NUSIZ value gives another width
-        for (unsigned k = 0; k < 8 * width; ++k) {
-            if (!PlayerPixelOn(static_cast<uint8_t>(graphics), width, k)) continue;
-            mask[At(i) + k] = static_cast<uint8_t>(mask[At(i) + k] | S::playerMask);
-            layer[At(i) + k] = colour;
-        }
-    }
-    NextCopy(S::playerCopy);
-}
-
-template <unsigned N>
-void DrawMissile(int i) {
-    using S = Side<N>;
-    PaintSolid((Line.*S::layer).data(), At(i), MissileWidth(N), SideColour(N), S::missileMask);
-    NextCopy(S::missileCopy);
-}
-
-void DrawBall(int i) {
-    PaintSolid(Line.playfieldColours.data(), At(i), BallWidth(), Tia.playfieldColour, MaskBall);
-}
-
-}  // namespace
-
-namespace {
-
-// The playfield as the registers stand: which blocks are on, and their colours.
-struct PlayfieldLook {
-    const uint8_t* blocks;  // PlayfieldBlocks from the window on
-    uint8_t leftColour;  // of a block that is on, left and right half (they differ in score mode)
-    uint8_t rightColour;
-    uint8_t background;
-
-    // The same as eight bytes each, for four blocks at once: the background in every byte, and
-    // what turns it into the colour of a block that is on, left and right half.
-    uint64_t backgroundBytes;
-    uint64_t leftChange;
-    uint64_t rightChange;
-
-    PlayfieldLook()
-        : blocks(PlayfieldGroups()),
-          leftColour(PlayfieldColourAt(0)),
-          rightColour(PlayfieldColourAt(80)),
-          background(Tia.backgroundColour),
-          backgroundBytes(EveryByte(background)),
-          leftChange(EveryByte(leftColour ^ background)),
-          rightChange(EveryByte(rightColour ^ background)) {}
-
-    unsigned IsOn(unsigned pixel) const { return PlayfieldBlockOn(blocks, pixel) ? 1u : 0u; }
-    uint8_t ColourAt(unsigned pixel, unsigned on) const {
-        return on ? (pixel < 80 ? leftColour : rightColour) : background;
-    }
-};
-
-// The ball shares the playfield's colour layer and is drawn after the block that holds its start
-// pixel; a later block must not paint over it, so a block fills only entries still 0. A ball of
-// colour 0 therefore shows the later blocks' colour while its mask bit stays.
-inline void FillBlock(unsigned pixel, unsigned on, uint8_t colour) {
-    uint8_t* const layer = Line.playfieldColours.data() + pixel;
-    uint8_t* const mask = Line.objectMask.data() + pixel;
-    uint32_t entries = 0;
-    std::memcpy(&entries, layer, sizeof entries);
-    if (entries == 0) {  // no ball reached into the block: all four take the colour
-        std::memset(layer, colour, 4);
-    } else {
-        for (unsigned k = 0; k < 4; ++k) layer[k] = layer[k] ? layer[k] : colour;
-    }
-    if (on) {
-        uint32_t masks = 0;
-        std::memcpy(&masks, mask, sizeof masks);
-        masks |= 0x0101'0101u * MaskPlayfield;
-        std::memcpy(mask, &masks, sizeof masks);
-    }
-}
-
-}  // namespace
-
-// ---- Spans ----
-
-namespace {
 
 // Sixteen bytes of a buffer as two words, for the operations on a group of four blocks.
 struct Bytes16 {
@@ -341,104 +180,191 @@ void ResolveSpan(unsigned from, unsigned to) {
     Tia.collisionWord = static_cast<uint16_t>(Tia.collisionWord | collisions);
 }
 
-// The four blocks of the group at `pixel` (a multiple of 16) at once: one entry of
-// PlayfieldBlocks and one colour for the blocks that are on (the halves of the line meet at 80,
-// between two groups). Where the ball already left colours in the layer, the blocks go one by
-// one.
-void DrawBlockGroup(const PlayfieldLook& look, unsigned pixel) {
-    const unsigned blocks = look.blocks[pixel >> 4];
-    uint8_t* const layer = Line.playfieldColours.data() + pixel;
-    uint8_t* const mask = Line.objectMask.data() + pixel;
-    const Bytes16 colours = Load16(layer);
-    if ((colours.left | colours.right) != 0) {
-        for (unsigned k = 0; k < 16; k += 4) {
-            const unsigned on = (blocks >> (k / 4)) & 1u;
-            FillBlock(pixel + k, on, look.ColourAt(pixel + k, on));
+// A player's graphics bits with each bit drawn 1, 2 or 4 pixels wide (table 0, 1, 2), as the
+// 8, 16 or 32 bits of its pixels, 1 for drawn, the leftmost pixel in the highest bit.
+constexpr std::array<std::array<uint32_t, 256>, 3> kWidenedBits = [] {
+    std::array<std::array<uint32_t, 256>, 3> table{};
+    for (unsigned shift = 0; shift < 3; ++shift) {
+        for (unsigned graphics = 0; graphics < 256; ++graphics) {
+            uint32_t wide = 0;
+            for (unsigned k = 0; k < (8u << shift); ++k)
+                wide = (wide << 1) | (((graphics << (k >> shift)) & 0x80u) ? 1u : 0u);
+            table[shift][graphics] = wide;
         }
-        return;
     }
-    const Bytes16 fill = Load16(kBlockFill[blocks].data());
-    const uint64_t change = pixel < 80 ? look.leftChange : look.rightChange;
-    Store16(layer, {look.backgroundBytes ^ (fill.left & change),
-                    look.backgroundBytes ^ (fill.right & change)});
-    Bytes16 masks = Load16(mask);
-    masks.left |= fill.left & (kEveryByte * MaskPlayfield);
-    masks.right |= fill.right & (kEveryByte * MaskPlayfield);
-    Store16(mask, masks);
+    return table;
+}();
+
+// The pixels [from, to) of a copy that begins at `start`, with the registers as they stand: a
+// player shows the graphics bits that the beam meets there, a missile or the ball is solid.
+template <MovableObject Object>
+void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
+    if (from >= to) return;
+    NoteObjectEnd(static_cast<unsigned>(to));
+    uint8_t* const mask = Line.objectMask.data();
+    if constexpr (Object == Ball) {
+        uint8_t* const layer = Line.playfieldColours.data();
+        const uint8_t colour = Tia.playfieldColour;
+        for (int32_t x = from; x < to; ++x) {
+            layer[At(x)] = colour;
+            mask[At(x)] = static_cast<uint8_t>(mask[At(x)] | MaskBall);
+        }
+    } else {
+        constexpr unsigned side = SideOf(Object);
+        using S = Side<side>;
+        uint8_t* const layer = (Line.*S::layer).data();
+        const uint8_t colour = SideColour(side);
+        if constexpr (Object == Player0 || Object == Player1) {
+            const unsigned width = PlayerBitWidth(side);
+            const unsigned total = 8 * width;
+            const uint32_t wide = kWidenedBits[width >> 1][PlayerPatternOf(space, side).bits];
+            for (int32_t x = from; x < to; ++x) {
+                const auto offset = static_cast<unsigned>(x - start);
+                if (((wide >> (total - 1 - offset)) & 1u) == 0) continue;
+                layer[At(x)] = colour;
+                mask[At(x)] = static_cast<uint8_t>(mask[At(x)] | S::playerMask);
+            }
+        } else {
+            for (int32_t x = from; x < to; ++x) {
+                layer[At(x)] = colour;
+                mask[At(x)] = static_cast<uint8_t>(mask[At(x)] | S::missileMask);
+            }
+        }
+    }
 }
 
-// The blocks that start in [from, to), multiples of 4: a whole group of four where the span
-// holds all their starts, one by one elsewhere.
-void DrawBlocks(const PlayfieldLook& look, unsigned from, unsigned to) {
-    unsigned pixel = (from + 3) & ~3u;
-    for (; pixel < to; pixel += 4) {
-        if ((pixel & 15u) == 0 && pixel + 12 < to) {
-            DrawBlockGroup(look, pixel);
-            pixel += 12;
+template <MovableObject Object>
+bool ObjectDrawn(const uint8_t* space) {
+    if constexpr (Object == Ball) {
+        return BallGate(space) == ObjectGate::Drawn;
+    } else if constexpr (Object == Player0 || Object == Player1) {
+        return PlayerGate(space, SideOf(Object)) == ObjectGate::Drawn;
+    } else {
+        return MissileGate(space, SideOf(Object)) == ObjectGate::Drawn;
+    }
+}
+
+// One object over [from, to): the rest of the copies begun before the span, then each copy that
+// a decode in the span begins. A copy goes on until the next one starts (the chip restarts its
+// graphics there); the copies move on whether or not the object is drawn.
+template <MovableObject Object>
+[[gnu::always_inline]] inline void DrawObject(const uint8_t* space, int32_t from, int32_t to) {
+    const int32_t width = static_cast<int32_t>(CopyWidth(Object));
+    const int32_t active = Copies.active[Object];
+    const LineCopies begun = CopiesBegunIn(Object, from, to);
+    // Most spans hold no pixel of the object: settled before its registers are looked at.
+    if (begun.count == 0 && active + width <= from) return;
+    std::array<int32_t, 5> chain{Copies.previous[Object], active};
+    unsigned length = 2;
+    for (unsigned k = 0; k < begun.count; ++k) chain[length++] = begun.start[k];
+    if (ObjectDrawn<Object>(space)) {
+        for (unsigned k = 0; k < length; ++k) {
+            const int32_t start = chain[k];
+            const int32_t stop =
+                k + 1 < length ? std::min(chain[k + 1], start + width) : start + width;
+            PaintCopy<Object>(space, start, std::max(start, from), std::min(stop, to));
+        }
+    }
+    Copies.previous[Object] = chain[length - 2];
+    Copies.active[Object] = chain[length - 1];
+}
+
+// The part past the right edge of each object's last copies, drawn into the room with the
+// registers as they stand at the line's end.
+template <MovableObject Object>
+void DrawObjectPastEdge(const uint8_t* space) {
+    const int32_t width = static_cast<int32_t>(CopyWidth(Object));
+    const int32_t active = Copies.active[Object];
+    const int32_t previous = Copies.previous[Object];
+    const bool activeCrosses = active + width > kVisiblePixels;
+    const bool previousCrosses = std::min(previous + width, active) > kVisiblePixels;
+    if (!(activeCrosses || previousCrosses) || !ObjectDrawn<Object>(space)) return;
+    constexpr int32_t edge = kVisiblePixels;
+    if (previousCrosses)
+        PaintCopy<Object>(space, previous, std::max(previous, edge),
+                          std::min(previous + width, active));
+    if (activeCrosses) PaintCopy<Object>(space, active, std::max(active, edge), active + width);
+}
+
+}  // namespace
+
+namespace {
+
+// The playfield layer over [from, to): each pixel the colour of its block (on: COLUPF, or the
+// side's colour in score mode; off: COLUBK) as the colour registers stand, the block's bit taken
+// where the block begins. A pixel that the previous line's ball reached past the edge keeps the
+// ball's colour.
+void DrawPlayfield(unsigned from, unsigned to) {
+    const uint8_t* const groups = PlayfieldGroups();
+    uint8_t* const layer = Line.playfieldColours.data();
+    uint8_t* const mask = Line.objectMask.data();
+    const uint8_t background = Tia.backgroundColour;
+    const uint8_t left = PlayfieldColourAt(0);
+    const uint8_t right = PlayfieldColourAt(80);
+    bool on = Line.playfieldCarry;
+    unsigned x = from;
+    // The rest of a block begun before the span, with the bit it took.
+    for (; x < to && (x & 3u) != 0; ++x) {
+        layer[x] = on ? (x < 80 ? left : right) : background;
+        if (on) mask[x] = static_cast<uint8_t>(mask[x] | MaskPlayfield);
+    }
+    while (x < to) {
+        if ((x & 15u) == 0 && x + 16 <= to) {  // a whole group of four blocks at once
+            const unsigned blocks = groups[x >> 4];
+            const Bytes16 fill = Load16(kBlockFill[blocks].data());
+            const uint64_t backgroundBytes = EveryByte(background);
+            const uint64_t change = EveryByte((x < 80 ? left : right) ^ background);
+            Store16(layer + x, {backgroundBytes ^ (fill.left & change),
+                                backgroundBytes ^ (fill.right & change)});
+            Bytes16 masks = Load16(mask + x);
+            masks.left |= fill.left & (kEveryByte * MaskPlayfield);
+            masks.right |= fill.right & (kEveryByte * MaskPlayfield);
+            Store16(mask + x, masks);
+            on = ((blocks >> 3) & 1u) != 0;
+            x += 16;
             continue;
         }
-        const unsigned on = look.IsOn(pixel);
-        FillBlock(pixel, on, look.ColourAt(pixel, on));
-    }
-}
-
-// Every copy of one player or missile that starts in [from, to). Drawing a copy moves the
-// schedule on to the next one, which may start in the same span; a schedule that does not move
-// on past the copy just drawn has no further copy in this line, as the walk would never reach it.
-// Every span asks this of four objects, and most spans hold no copy: inlined, that costs a load
-// and two comparisons each.
-template <unsigned N, bool Missile>
-[[gnu::always_inline]] inline void DrawCopies(const uint8_t* space, int from, int to) {
-    using S = Side<N>;
-    constexpr CopiedObject object = Missile ? S::missileCopy : S::playerCopy;
-    const auto outside = [from, to](int32_t start) { return start < from || start >= to; };
-    // Most spans hold no copy: that is settled before the registers are looked at.
-    if (outside(Copies.copyStart[object])) return;
-    const ObjectGate gate = Missile ? MissileGate(space, N) : PlayerGate(space, N);
-    if (gate != ObjectGate::Drawn) return;
-    for (;;) {
-        const int32_t start = Copies.copyStart[object];
-        if (outside(start)) return;
-        if constexpr (Missile) {
-            DrawMissile<N>(start);
-        } else {
-            DrawPlayer<N>(space, start);
+        on = PlayfieldBlockOn(groups, x);
+        const uint8_t colour = on ? (x < 80 ? left : right) : background;
+        if (x + 4 <= to) {  // a whole block
+            std::memset(layer + x, colour, 4);
+            if (on) {
+                uint32_t masks = 0;
+                std::memcpy(&masks, mask + x, sizeof masks);
+                masks |= 0x0101'0101u * MaskPlayfield;
+                std::memcpy(mask + x, &masks, sizeof masks);
+            }
+            x += 4;
+            continue;
         }
-        if (Copies.copyStart[object] <= start) return;
+        for (; x < to; ++x) {  // the start of a block that the next span goes on with
+            layer[x] = colour;
+            if (on) mask[x] = static_cast<uint8_t>(mask[x] | MaskPlayfield);
+        }
+    }
+    Line.playfieldCarry = on;
+    if (from < Line.carried) {
+        for (unsigned k = from; k < std::min(to, Line.carried); ++k) {
+            if (mask[k] & MaskBall) layer[k] = Tia.playfieldColour;
+        }
     }
 }
 
 }  // namespace
 
-// Pixel by pixel, a walk draws at each pixel i the playfield block that starts there, then the
-// ball, then the copies of players and missiles that start there, and resolves i. Within a span
-// the registers do not change, and the same buffers come out of drawing everything that starts
-// in the span first and resolving afterwards: every drawing operation writes only entries at or
-// after its start pixel, so the entries of pixel i are complete once everything starting at or
-// before i is drawn, whatever starts later. The order among the drawing operations matters only
-// where two of them write the same layer entries differently. Blocks and the ball share the
-// playfield layer, where a block fills only entries still 0 and the ball overwrites, so the
-// blocks up to the ball's start pixel are drawn before the ball and the others after it. The
-// copies of player N and missile N share a layer too, but within a span both draw the same
-// colour.
+// Within a span the registers do not change: the playfield layer is laid first, the ball over
+// it, then the players and missiles into their own layers, and every pixel of the span is
+// resolved.
 void DrawSpan(const uint8_t* space, int from, int to) {
     if (from >= to) return;
     const auto first = static_cast<unsigned>(from);
     const auto end = static_cast<unsigned>(to);
-    const PlayfieldLook look;
-    const int32_t ball = Tia.position[Ball];
-    if (ball >= from && ball < to && BallGate(space) == ObjectGate::Drawn) {
-        const auto ballPixel = static_cast<unsigned>(ball);
-        DrawBlocks(look, first, ballPixel + 1);
-        DrawBall(ball);
-        DrawBlocks(look, ballPixel + 1, end);
-    } else {
-        DrawBlocks(look, first, end);
-    }
-    DrawCopies<0, false>(space, from, to);
-    DrawCopies<0, true>(space, from, to);
-    DrawCopies<1, false>(space, from, to);
-    DrawCopies<1, true>(space, from, to);
+    DrawPlayfield(first, end);
+    DrawObject<Ball>(space, from, to);
+    DrawObject<Player0>(space, from, to);
+    DrawObject<Missile0>(space, from, to);
+    DrawObject<Player1>(space, from, to);
+    DrawObject<Missile1>(space, from, to);
     ResolveSpan(first, end);
 }
 
@@ -450,24 +376,17 @@ constexpr std::array<uint8_t, kVisiblePixels> kZeros{};
 }  // namespace
 
 void DrawPastEdge(const uint8_t* space) {
-    const int32_t ball = Tia.position[Ball];
-    // Most lines end with every object's next start inside the visible part: nothing to draw.
-    const auto& starts = Copies.copyStart;
-    if (std::max({starts[0], starts[1], starts[2], starts[3], ball}) < kVisiblePixels) return;
-    if (ball >= kVisiblePixels && ball < kRoomEnd && BallGate(space) == ObjectGate::Drawn)
-        DrawBall(ball);
-    DrawCopies<0, false>(space, kVisiblePixels, kRoomEnd);
-    DrawCopies<0, true>(space, kVisiblePixels, kRoomEnd);
-    DrawCopies<1, false>(space, kVisiblePixels, kRoomEnd);
-    DrawCopies<1, true>(space, kVisiblePixels, kRoomEnd);
+    DrawObjectPastEdge<Ball>(space);
+    DrawObjectPastEdge<Player0>(space);
+    DrawObjectPastEdge<Missile0>(space);
+    DrawObjectPastEdge<Player1>(space);
+    DrawObjectPastEdge<Missile1>(space);
 }
 
 namespace {
 
 // What the drawing before left past pixel 159 moves to pixel p - 160, colours and object bits as
-// they were drawn (what lies past 319 is lost), and the room is cleared. The line's own
-// playfield blocks then fill only the playfield layer's entries still 0, as they do under a
-// ball drawn in the line.
+// they were drawn (what lies past 319 is lost), and the room is cleared.
 void TakeOverRoom() {
     const unsigned room = Line.roomEnd - kVisiblePixels;
     const unsigned carried = std::min(room, unsigned{kVisiblePixels});
@@ -478,6 +397,7 @@ void TakeOverRoom() {
     std::memset(Line.objectMask.data() + kVisiblePixels, 0, room);
     std::memset(Line.playfieldColours.data() + kVisiblePixels, 0, room);
     Line.roomEnd = kVisiblePixels;
+    Line.carried = carried;
 }
 
 }  // namespace
@@ -485,10 +405,11 @@ void TakeOverRoom() {
 void BeginLineDrawing() {
     std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
     std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
+    Line.carried = 0;
+    Line.playfieldCarry = false;
     if (Line.roomEnd > unsigned{kVisiblePixels}) TakeOverRoom();
-    Copies.copyStart = {Tia.position[Player0], Tia.position[Missile0], Tia.position[Player1],
-                        Tia.position[Missile1]};
-    Copies.copiesDrawn.fill(0);
 }
+
+void EndLineCopies() { Copies = CopySchedule{}; }
 
 }  // namespace vexmor

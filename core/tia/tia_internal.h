@@ -49,16 +49,13 @@ inline constexpr uint8_t kLayerPlayfield = 1;  // the same layer as the backgrou
 inline constexpr uint8_t kLayerPlayer1 = 2;
 inline constexpr uint8_t kLayerPlayer0 = 3;
 
-// Where the TIA puts an object relative to the cycle e at which the storing instruction ends:
-// the store takes effect at pixel 3e - 69, and a player starts 6 pixels, a missile or the ball 5
-// pixels, to the right of it.
-inline constexpr int kPlayerPositionOffset = 63;
-inline constexpr int kMissilePositionOffset = 64;
-
-// The drawing of a line begins: the mask and the playfield layer of the visible pixels cleared,
-// the copies of players and missiles scheduled from their positions. The player layers need no
+// The drawing of a line's visible part begins: the mask and the playfield layer of the visible
+// pixels cleared, what the line before drew past its edge taken over. The player layers need no
 // clearing: they are read only where objectMask shows a player or missile drawn in this line.
 void BeginLineDrawing();
+
+// A line is over: no copy begun, no reset in the new line yet.
+void EndLineCopies();
 
 // Every drawing operation notes where its object ends, so that the next line knows how much of
 // the room past the edge to take over.
@@ -68,15 +65,32 @@ inline void NoteObjectEnd(unsigned end) {
 
 // Draws pixels from to to - 1 of the line (0 <= from, to <= 160) into LineBuffers and resolves
 // their collisions and colours, with the registers as they stand and nothing changing them
-// meanwhile. A walk that goes pixel by pixel draws at each pixel the playfield block that starts
-// there, then the ball, then the copies of the players and missiles that start there (each
-// whole, as drawing_rules.h decides), and resolves the pixel; a span gives the same buffers and
-// collision latches as that walk over its pixels. It leaves the beam probe to its caller.
+// meanwhile: each pixel shows what the console shows there, as drawing_rules.h decides. Drawing
+// [a, c) as [a, b) and [b, c) gives the same buffers and collision latches. It leaves the beam
+// probe to its caller.
 void DrawSpan(const uint8_t* space, int from, int to);
 
-// The walk goes on past pixel 159 once the line is done, with the registers as they stand at its
-// end: the ball and the copies of players and missiles that start at 160 to 319 are drawn into
-// the room past the edge (under the same enable rules and copy schedule), nothing else.
+// Once the line is done, the parts of copies that run past pixel 159 are drawn into the room past
+// the edge, with the registers as they stand at the line's end.
 void DrawPastEdge(const uint8_t* space);
+
+// ---- HMOVE's motion and the line's timing (tia_write.cpp) ----
+
+// The line clocks: 68 of horizontal blank, then the 160 pixels; a store ending at cycle e takes
+// effect at clock 3e, pixel 3e - 68.
+inline constexpr int32_t kBlankClocks = 68;
+inline constexpr int32_t kLineClocks = 228;
+inline constexpr int32_t kHmoveBarPixels = 8;
+
+// Carries HMOVE's comparisons and extra clocks out up to line clock `clock` (exclusive), with the
+// motion registers as they stand.
+void MotionUpTo(int32_t clock);
+
+// A new line begins (before its horizontal blank): HMOVE's clock moves back a line, extra clocks
+// due in this line's blank and the bar of a late HMOVE are applied, no copy is begun.
+void BeginLineTiming();
+
+// The horizontal blank is over: the extra clocks that fall in it are given.
+void EndOfBlank();
 
 }  // namespace vexmor

@@ -9,6 +9,7 @@
 #include "core/cpu/cpu.h"
 #include "core/frame/frame.h"
 #include "core/machine/bus.h"
+#include "core/tia/drawing_rules.h"
 #include "core/tia/tia.h"
 #include "core/tia/tia_internal.h"
 
@@ -29,6 +30,19 @@ namespace {
 // before the store reaches us.
 int64_t EndingCycle() { return int64_t{LineCycleCount} + int64_t{InstructionCycles}; }
 
+// The line clock at which the store takes effect: the clock after its cycle, 3e for a store
+// ending at cycle e (within the line).
+int32_t WriteClock() {
+    return static_cast<int32_t>(std::clamp<int64_t>(3 * EndingCycle(), 0, kLineClocks - 1));
+}
+
+// Positions move by a few dozen pixels at a time: a loop is cheaper than a division.
+int32_t WrapPixel(int32_t p) {
+    while (p < 0) p += kVisiblePixels;
+    while (p >= kVisiblePixels) p -= kVisiblePixels;
+    return p;
+}
+
 void DoNothing(uint8_t*, unsigned, uint8_t) {}
 
 // The frame driver draws a line late, a span at a time (see CatchUpWithBeam). A register that
@@ -38,6 +52,21 @@ void DoNothing(uint8_t*, unsigned, uint8_t) {}
 template <WriteHandler Write>
 void BeamFirst(uint8_t* space, unsigned reg, uint8_t value) {
     CatchUpWithBeam();
+    Write(space, reg, value);
+}
+
+// GRP0 and GRP1 (with the older graphics and enable they latch) show a clock late.
+template <WriteHandler Write>
+void GraphicsFirst(uint8_t* space, unsigned reg, uint8_t value) {
+    CatchUpWithBeamAhead(kGraphicsLatchLead);
+    Write(space, reg, value);
+}
+
+// A playfield block takes its bit two clocks before its first pixel (kPlayfieldLatchLead), so
+// the pixels up to two past the store are drawn with the old value.
+template <WriteHandler Write>
+void PlayfieldFirst(uint8_t* space, unsigned reg, uint8_t value) {
+    CatchUpWithBeamAhead(kPlayfieldLatchLead);
     Write(space, reg, value);
 }
 
@@ -128,13 +157,27 @@ void WritePf2(uint8_t* space, unsigned reg, uint8_t value) {
     blocks[11] = static_cast<uint8_t>(reversed >> 4);
 }
 
-// RESP0-RESBL keep no image. A reset in the horizontal blank puts the object at the left edge.
+// RESP0-RESBL keep no image. A reset sets the object's counter to 0 at the store's pixel r, so
+// a player's or missile's main copy begins at r plus the start delay from the next line on; the
+// ball's begins in this line too. The counters do not run in the horizontal blank (nor under the
+// HMOVE bar): a reset there holds the counter until they run, and the main copy begins 3 pixels
+// (a missile or the ball 2) after that, in this line.
 template <MovableObject Object>
 void WritePosition(uint8_t*, unsigned, uint8_t) {
-    constexpr int offset =
-        (Object == Player0 || Object == Player1) ? kPlayerPositionOffset : kMissilePositionOffset;
-    const int64_t position = 3 * EndingCycle() - offset;
-    Tia.position[Object] = static_cast<int32_t>(std::clamp<int64_t>(position, 0, INT32_MAX));
+    const int32_t clock = WriteClock();
+    MotionUpTo(clock);
+    const int32_t pixel = clock - kBlankClocks;
+    const int32_t firstCounted = Line.hmoveBar ? kHmoveBarPixels : 0;
+    const int32_t delay = IsPlayer(Object) ? kPlayerStartDelay : kMissileStartDelay;
+    if (pixel < firstCounted) {
+        Tia.position[Object] = firstCounted + delay - 2;
+        Copies.active[Object] = Tia.position[Object] + StartDelay(Object) - delay;
+        return;
+    }
+    // The decode of the counter's own pass through 0 at this very clock still starts a copy.
+    const bool passesZeroHere = DecodePixel(Object, 0) == pixel;
+    Tia.position[Object] = WrapPixel(pixel + delay);
+    if (Object != Ball && !passesZeroHere) Copies.resetAt[Object] = pixel;
 }
 
 // GRP0 and GRP1 each latch the other player's graphics (GRP1 also the ball's enable) for the
@@ -150,38 +193,55 @@ void WriteGrp1(uint8_t* space, unsigned reg, uint8_t value) {
     space[reg] = value;
 }
 
-// D7-D4 are a signed count of pixels to the left; HMOVE adds the negated count.
+// D7-D4 are a signed count of pixels to the left. HMOVE's comparisons read the value as it
+// stands at each of them, so the steps before the store are carried out first.
 template <MovableObject Object>
 void WriteMotion(uint8_t* space, unsigned reg, uint8_t value) {
+    MotionUpTo(WriteClock());
     space[reg] = value;
     Tia.motion[Object] = -(static_cast<int8_t>(value) >> 4);
 }
 
-// With D1 clear the missile is placed at the middle of its player (no clamp, no wrap); while D1
-// is set the driver hides the missile.
+// Releasing RESMP (D1 from 1 to 0) places the missile at the middle of its player as wide as
+// NUSIZ makes it: 4 pixels after the player's start at single width, 7 at double, 11 at quad.
+// While D1 is set the missile is hidden.
 template <unsigned N>
 void WriteResmp(uint8_t* space, unsigned reg, uint8_t value) {
     using S = Side<N>;
+    const bool released = (space[reg] & 0x02) != 0 && (value & 0x02) == 0;
     space[reg] = value;
-    if ((value & 0x02) == 0) Tia.position[S::missile] = Tia.position[S::player] + 4;
+    if (!released) return;
+    const unsigned width = Tia.*S::bitWidth;
+    const int32_t middle = width == 4 ? 11 : width == 2 ? 7 : 4;
+    Tia.position[S::missile] = WrapPixel(Tia.position[S::player] + middle);
 }
 
-// An HMOVE stored in the horizontal blank blacks out the first 8 pixels of its line (the comb at
-// the left edge of many games); one in the visible part does not.
+// The bar: an HMOVE that takes effect by clock 62 of the horizontal blank extends the blank of
+// its line by 8 pixels (the comb at the left edge of many games), one at clock 225 or later
+// that of the next line. The counters stand still under the bar, so every object starts 8
+// pixels further right; the extra clocks take that back.
+inline constexpr int32_t kLastBarClock = 62;
+inline constexpr int32_t kFirstNextBarClock = 225;
+
+void ShiftByBar() {
+    for (auto& p : Tia.position) p = WrapPixel(p + kHmoveBarPixels);
+}
+
 void WriteHmove(uint8_t*, unsigned, uint8_t) {
-    if (BeamPixel == kBeamInBlank) Line.hmoveBar = true;
-    for (std::size_t k = 0; k < Tia.position.size(); ++k) {
-        int32_t p = Tia.position[k] + Tia.motion[k];
-        if (p < 0) {
-            p += 160;
-        } else if (p >= 160) {
-            p -= 160;
-        }
-        Tia.position[k] = p;
+    const int32_t clock = WriteClock();
+    MotionUpTo(clock);
+    if (clock <= kLastBarClock && !Line.hmoveBar) {
+        Line.hmoveBar = true;
+        ShiftByBar();
     }
+    if (clock >= kFirstNextBarClock) Tia.barNextLine = true;
+    Tia.hmoveClock = clock;
+    Tia.hmoveStep = 0;
+    Tia.hmoveLatched = 0x1F;
 }
 
 void WriteHmclr(uint8_t* space, unsigned, uint8_t) {
+    MotionUpTo(WriteClock());
     std::fill(space + HMP0, space + HMBL + 1, uint8_t{0});
     Tia.motion.fill(0);
 }
@@ -207,9 +267,9 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[CTRLPF] = &BeamFirst<&WriteCtrlpf>;
     t[REFP0] = &BeamFirst<&KeepImage>;
     t[REFP1] = &BeamFirst<&KeepImage>;
-    t[PF0] = &BeamFirst<&WritePf0>;
-    t[PF1] = &BeamFirst<&WritePf1>;
-    t[PF2] = &BeamFirst<&WritePf2>;
+    t[PF0] = &PlayfieldFirst<&WritePf0>;
+    t[PF1] = &PlayfieldFirst<&WritePf1>;
+    t[PF2] = &PlayfieldFirst<&WritePf2>;
     t[RESP0] = &BeamFirst<&WritePosition<Player0>>;
     t[RESP1] = &BeamFirst<&WritePosition<Player1>>;
     t[RESM0] = &BeamFirst<&WritePosition<Missile0>>;
@@ -221,8 +281,8 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[AUDF1] = &KeepMaskedImage<0x1F>;
     t[AUDV0] = &KeepMaskedImage<0x0F>;
     t[AUDV1] = &KeepMaskedImage<0x0F>;
-    t[GRP0] = &BeamFirst<&WriteGrp0>;
-    t[GRP1] = &BeamFirst<&WriteGrp1>;
+    t[GRP0] = &GraphicsFirst<&WriteGrp0>;
+    t[GRP1] = &GraphicsFirst<&WriteGrp1>;
     t[ENAM0] = &BeamFirst<&KeepImage>;
     t[ENAM1] = &BeamFirst<&KeepImage>;
     t[ENABL] = &BeamFirst<&KeepImage>;
@@ -263,6 +323,74 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> TiaWrite = [] {
         t[reg] = kRegisterHandlers[reg];
     return t;
 }();
+
+// ---- HMOVE's motion ----
+//
+// HMOVE starts a 4-bit counter that steps every 4 clocks, 16 steps in all, and marks every object
+// for motion. At step j each marked object's motion value (HMxx D7-D4 with D7 inverted, 0-15) is
+// compared with j: equal, the mark is cleared; otherwise the object takes an extra clock 8
+// clocks later. So an object takes as many extra clocks as its value, 8 plus the pixels to the
+// left, when nothing changes meanwhile. A motion register stored after its comparison has
+// passed leaves the mark set: the object then takes an extra clock every 4 clocks until the next
+// HMOVE. An extra clock moves the object only in the horizontal blank (and under the bar); in
+// the visible part the counter is clocked anyway.
+namespace {
+inline constexpr int32_t kCompareLead = 1;  // step j compares at clock HMOVE + 1 + 4j
+inline constexpr int32_t kPulseLag = 9;     // and its extra clock comes at HMOVE + 9 + 4j
+inline constexpr int32_t kStepClocks = 4;
+inline constexpr int32_t kCounterSteps = 16;
+
+bool CountsInBlank(int32_t clock, bool bar) {
+    return clock < kBlankClocks || (bar && clock < kBlankClocks + kHmoveBarPixels);
+}
+}  // namespace
+
+void MotionUpTo(int32_t clock) {
+    while (Tia.hmoveStep != TiaState::kHmoveDone) {
+        const int32_t step = Tia.hmoveStep;
+        if (Tia.hmoveClock + kCompareLead + kStepClocks * step >= clock) return;
+        const int32_t pulse = Tia.hmoveClock + kPulseLag + kStepClocks * step;
+        for (unsigned k = 0; k < 5; ++k) {
+            const auto bit = static_cast<uint8_t>(1u << k);
+            if (!(Tia.hmoveLatched & bit)) continue;
+            if (step < kCounterSteps && 8 - Tia.motion[k] == step) {
+                Tia.hmoveLatched = static_cast<uint8_t>(Tia.hmoveLatched & ~bit);
+            } else if (pulse < kLineClocks) {
+                if (CountsInBlank(pulse, Line.hmoveBar))
+                    Tia.position[k] = WrapPixel(Tia.position[k] - 1);
+            } else if (CountsInBlank(pulse - kLineClocks, Tia.barNextLine)) {
+                ++Tia.pendingMotion[k];
+            }
+        }
+        if (Tia.hmoveLatched == 0) {
+            Tia.hmoveStep = TiaState::kHmoveDone;
+            return;
+        }
+        // A mark left set goes on for good: the steps are kept small.
+        if (step >= 2 * kCounterSteps) {
+            Tia.hmoveClock += kStepClocks * kCounterSteps;
+            Tia.hmoveStep = step + 1 - kCounterSteps;
+        } else {
+            Tia.hmoveStep = step + 1;
+        }
+    }
+}
+
+void BeginLineTiming() {
+    MotionUpTo(kLineClocks);
+    if (Tia.hmoveStep != TiaState::kHmoveDone) Tia.hmoveClock -= kLineClocks;
+    Line.hmoveBar = Tia.barNextLine;
+    Tia.barNextLine = false;
+    if (Line.hmoveBar) ShiftByBar();
+    for (unsigned k = 0; k < 5; ++k) {
+        if (Tia.pendingMotion[k] == 0) continue;
+        Tia.position[k] = WrapPixel(Tia.position[k] - Tia.pendingMotion[k]);
+        Tia.pendingMotion[k] = 0;
+    }
+    EndLineCopies();
+}
+
+void EndOfBlank() { MotionUpTo(kBlankClocks + (Line.hmoveBar ? kHmoveBarPixels : 0)); }
 
 void PowerOnTia() {
     Tia = TiaState{};

@@ -100,6 +100,11 @@ TEST_F(ExplainTest, EnablesPositionsAndTheBlank) {
 
     const auto missile = Probed(150, 119);
     EXPECT_TRUE(missile[kMissile0].visible);
+    // Missile 0's counter passes 0 at pixel 115, four clocks before its copy at 119; player 0's
+    // at 37 (RESP0 at cycle 35), so at 119 it reads 82. The playfield has no counter.
+    EXPECT_EQ(missile[kMissile0].counter, 4);
+    EXPECT_EQ(missile[kPlayer0].counter, 82);
+    EXPECT_EQ(missile[kPlayfield].counter, -1);
     EXPECT_EQ(missile[kMissile0].reason,
               "drawn and visible: copy 1 of 3 of missile 0, at pixel 119");
     // In the vertical blank the missile is drawn, but the line is not shown.
@@ -153,15 +158,21 @@ TEST_F(ExplainTest, DrawnAgreesWithTheProbeOnRandomFrames) {
         const auto place = [&](MovableObject object, int32_t extent) {
             Tia.position[object] = static_cast<int32_t>(random() % unsigned(160 - extent + 1));
         };
-        const auto extent = [&](CopiedObject copy, unsigned width) {
-            const CopyStarts plan = PlannedCopies(copy, 0);
-            return plan.start[plan.count - 1] + static_cast<int32_t>(width);
+        // The main copy begins a start delay after its decode, so it is placed that far in.
+        const auto extent = [&](MovableObject object) {
+            const CopyDecodes decodes = DecodesOf(object);
+            return decodes.value[decodes.count - 1] + static_cast<int32_t>(CopyWidth(object)) +
+                   StartDelay(object);
         };
-        place(Player0, extent(CopyPlayer0, 8 * Tia.player0BitWidth));
-        place(Missile0, extent(CopyMissile0, Tia.missile0Width));
-        place(Player1, extent(CopyPlayer1, 8 * Tia.player1BitWidth));
-        place(Missile1, extent(CopyMissile1, Tia.missile1Width));
-        place(Ball, Tia.ballWidth);
+        const auto placeWithDelay = [&](MovableObject object) {
+            place(object, extent(object));
+            Tia.position[object] += StartDelay(object);
+        };
+        placeWithDelay(Player0);
+        placeWithDelay(Missile0);
+        placeWithDelay(Player1);
+        placeWithDelay(Missile1);
+        placeWithDelay(Ball);
 
         for (int32_t column = 0; column < 160; ++column) {
             Probe = BeamProbe{200, column, kNothingCaptured};

@@ -41,10 +41,10 @@ TEST_F(ProvenanceTest, TheBackgroundComesFromTheStoreBeforeThePixel) {
         const char* label;
         int32_t cycle;
     };
-    // MidLine's STA COLUBK ends at cycle 50 and acts at pixel 81, before the beam draws it.
+    // MidLine's STA COLUBK ends at cycle 50 and acts at pixel 82, before the beam draws it.
     const Case cases[] = {{40, 0x84, "LineStart", 5},
-                          {80, 0x84, "LineStart", 5},
-                          {81, 0x2E, "MidLine", 50},
+                          {81, 0x84, "LineStart", 5},
+                          {82, 0x2E, "MidLine", 50},
                           {120, 0x2E, "MidLine", 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);

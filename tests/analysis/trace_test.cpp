@@ -47,9 +47,9 @@ TEST_F(TraceTest, RecordsTheMidLineStoreWhereItActs) {
     ASSERT_EQ(start.size(), 64u);
     for (std::size_t k = 0; k < mid.size(); ++k) {
         SCOPED_TRACE(k);
-        // STA COLUBK ending at cycle 50 acts at pixel 3 * 50 - 69.
+        // STA COLUBK ending at cycle 50 acts at pixel 3 * 50 - 68.
         EXPECT_EQ(mid[k].cycle, 50);
-        EXPECT_EQ(mid[k].pixel, 81);
+        EXPECT_EQ(mid[k].pixel, 82);
         EXPECT_EQ(mid[k].line, mid[0].line - static_cast<int32_t>(k));
         EXPECT_EQ(mid[k].access, TracedAccess::Store);
         EXPECT_EQ(mid[k].address, COLUBK);

@@ -10,7 +10,7 @@
 ; CTRLPF = 04h gives the playfield priority over the players; PF2 = 30h draws pixels 64-71 (and
 ; 144-151 on the right half), over player 1 at 66-73.
 ;
-; Lines 259-196: COLUBK = 84h from the horizontal blank (LineStart), 2Eh from cycle 50, pixel 81
+; Lines 259-196: COLUBK = 84h from the horizontal blank (LineStart), 2Eh from cycle 50, pixel 82
 ; (MidLine); no player graphics.
 ; Lines 195-68: VDELP0 is on; the band's first line stores GRP0 = F0h, then GRP1 = 81h (which
 ; latches F0h as player 0's older graphics), then GRP0 = 0Fh. Player 0 shows F0h: pixels 42-45,
@@ -91,7 +91,7 @@ LineStart:
     REPEND
     lda #$2E
 MidLine:
-    sta COLUBK              ; ends at cycle 50: pixel 81
+    sta COLUBK              ; ends at cycle 50: pixel 82
     dex
     bne Band1
     sta WSYNC               ; line 195 begins

@@ -1,16 +1,17 @@
 ; Objects placed and moved in the middle of a line, one line for each rule. Every line but the
-; first begins at cycle 0, after a WSYNC; a store ending at cycle e acts at pixel 3e - 69.
+; first begins at cycle 0, after a WSYNC; a store ending at cycle e acts at pixel 3e - 68.
 ;
 ;   299  set-up: background 44h, the ball (1 pixel, 1Eh) enabled at its power-on position 0,
 ;        player 0 in 46h, HMBL = 80h (eight pixels right)
-;   298  the ball shows at 0; RESBL ending at cycle 43 acts at pixel 60 and puts the ball at
-;        65, where the beam meets it later in this same line: it shows again. GRP0 := 80h
-;        at pixel 75, after player 0's copy at 0 was passed: no player in this line
-;   297  player 0 at 0 and the ball at 65; RESP0 ending at cycle 43 (pixel 60) puts player 0
+;   298  the ball shows at 0; RESBL ending at cycle 43 acts at pixel 61 and starts the ball
+;        at 65 in this same line: it shows again. GRP0 := 80h at pixel 76, after player 0's
+;        copy at 0 was passed: no player in this line (its decode at 155 starts the copy that
+;        shows at 0 of the next line)
+;   297  player 0 at 0 and the ball at 65; RESP0 ending at cycle 43 (pixel 61) puts player 0
 ;        at 66, but only from the next line on: nothing at 66 here
-;   296  player 0 at 66, the ball at 65; HMOVE ending at cycle 46 (pixel 69) moves the ball
-;        to 73, still ahead of the beam: the ball shows at 65 and again at 73
-;   295  the ball at 73 only
+;   296  player 0 at 66, the ball at 65; HMOVE ending at cycle 46 (pixel 70) sends its extra
+;        clocks in the visible part, where the counters run anyway: nothing moves
+;   295  the same
 ;   294  VSYNC ends the frame
 
     processor 6502

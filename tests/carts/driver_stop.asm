@@ -19,7 +19,7 @@ BrkInVisible:
     REPEAT 12
     nop
     REPEND
-    brk                     ; 29 + 7 = 36: pixel 39
+    brk                     ; 29 + 7 = 36: pixel 40
 
 BadInBlank:
     lda #$44
@@ -38,7 +38,7 @@ BadInVisible:
     REPEND
     bne BadOpcodeInVisible  ; taken: 27 + 3 = 30, one cycle more than predicted
 BadOpcodeInVisible:
-    .byte $02               ; predicted at 30: pixel 21
+    .byte $02               ; predicted at 30: pixel 22
 
 Break:
     jmp Break

@@ -1,21 +1,22 @@
 ; One line for each timing rule of the driver; every line but the first begins at cycle 0
 ; (after a WSYNC, or after a line that used exactly 76 cycles). The frame ends with a VSYNC
-; written in the middle of line 287, whose rest becomes line 299 of the next frame. The
-; background is drawn with the playfield, four pixels at a time, so a COLUBK store shows from
-; the first multiple of 4 at or after its pixel; the probe sees the register images exactly.
+; written in the middle of line 287, whose rest becomes line 299 of the next frame. A COLUBK
+; store ending at cycle e shows from pixel 3e - 68; the probe sees the register images exactly.
 ;
 ;   299  continues the line of the VSYNC: jmp runs in the blank (cycle 38), then COLUBK 32h
-;        at pixel 54 and 34h at pixel 69 (on the first whole frame, 34h from pixel 0)
+;        at pixel 55 and 34h at pixel 70 (on the first whole frame, 34h from pixel 0)
 ;   298  COLUBK store ending at cycle 22: in the horizontal blank, 22h from pixel 0
-;   297  COLUBK store ending at cycle 23: at pixel 0, 24h from pixel 0
-;   296  VBLANK on, ending at cycle 76: at pixel 159, blanking the line, which is used up
+;   297  COLUBK store ending at cycle 23: at pixel 1, 24h from pixel 1
+;   296  VBLANK on, ending at cycle 76: at pixel 160, after the line's last pixel, blanking
+;        the line, which is used up
 ;   295  VBLANK off, predicted to end at 77: not in this line, which stays blank
 ;   294  ... it runs first in this line's blank: the line is shown
-;   293  a last store ending at cycle 75 (pixel 156, 2Ah) leaves the count at -1
-;   292  so the store that would end at 52 counting from 0 ends at 51: 2Ch at pixel 84
+;   293  a last store ending at cycle 75 (pixel 157, 2Ah) leaves the count at -1
+;   292  so the store that would end at 52 counting from 0 ends at 51: 2Ch at pixel 85
 ;   291  TIM1T := 100, then WSYNC ending at cycle 20: the line is 2Ch throughout, and the
 ;        timer gets the 56 cycles left: 100 - 4 - 10 - 4 - 56 = 26
-;   290  2Eh from pixel 0; INTIM read after 5 more cycles gives 21, kept at TimerAfterWsync
+;   290  2Eh from pixel 0; INTIM, read in the last cycle of a load 8 cycles on, gives 18,
+;        kept at TimerAfterWsync
 ;   289  VBLANK on at pixel 66: the whole line blank
 ;   288  VBLANK off at pixel 66: the whole line shown, 2Eh
 ;   287  VSYNC ending at cycle 35 ends the frame

@@ -4,21 +4,24 @@
 ; line by line (every line after 299 starts at cycle 0, after a WSYNC):
 ;
 ;   298  the ball (8 pixels, colour 0) first at its power-on position 0, then, after RESBL at
-;        pixel 36, again at 41, inside a playfield block, over a background of 44h: the blocks
-;        after its start fill the entries that it left 0, so pixels 0-3 and 41-43 show the
-;        ball's 0 while 4-7 and 44-48 show 44h
+;        pixel 37, again at 41 in the same line, over a background of 44h: colour 0 is a
+;        colour like any other, so pixels 0-7 and 41-48 show the ball's 0
 ;
-;   295  a collision latch read twice in one line: at pixel 39, before the two players meet
-;        (RAM 81h gets 00h), and at pixel 123, after they met at 99-105 (RAM 82h gets 80h)
+;   295  a collision latch read twice in one line: at pixel 40, before the two players meet
+;        (RAM 81h gets 37h: D5-D0 keep the operand byte on the bus), and at pixel 124, after
+;        they met at 99-106 (RAM 82h gets B7h)
+;
+;   293  RESP0 at pixel 37 places player 0 at 42 from the next line on; its +16 copy at 58
+;        shows in this line already
 ;
 ;   292  player 0 (two close copies at 42 and 58, GRP0 = F0h) has its graphics shifted in
-;        place by ASL GRP0 at pixel 48, between the copies: the second copy shows E0h
+;        place by ASL GRP0 at pixel 49, between the copies: the second copy shows E0h
 ;
-;   290  the stack moved to 1Fh (ENABL's image), and PHP at pixel 42 disables the ball (Z
-;        clear) after the beam has passed its start at 41: in that line it still shows, 8
-;        pixels wide, and in the next it is gone
+;   290  the stack moved to 1Fh (ENABL's image), and PHP at pixel 43 disables the ball (Z
+;        clear) in the middle of its copy at 41: pixels 41-42 show it, the rest does not,
+;        and in the next line it is gone
 ;
-;   288  BRK at pixel 84 with the playfield on: the frame ends there, pixels 0-83 drawn
+;   288  BRK at pixel 85 with the playfield on: the frame ends there, pixels 0-84 drawn
 ;
 ; The BRK vector leads back to the start of the frame. The next frame runs the same code from
 ; cycle 51 of a line, so its lines come one line lower.
@@ -61,7 +64,7 @@ Frame:
     sta RESBL
     sta WSYNC
 
-    ; Players for the collision: player 0 double width at 90-105, player 1 at 99-106.
+    ; Players for the collision: player 0 double width at 91-106, player 1 at 99-106.
     lda #$FF
     sta GRP0
     sta GRP1
@@ -78,17 +81,17 @@ Frame:
     sta RESP0
     sta RESP1
     sta WSYNC
-    ; The latches cleared in the blank, read at pixel 39 and again at 123.
+    ; The latches cleared in the blank, read at pixel 40 and again at 124.
     sta CXCLR                   ; ends at cycle 3
     REPEAT 15
     nop
     REPEND
-    lda CXPPMM                  ; ends at cycle 36: pixel 39
+    lda CXPPMM                  ; ends at cycle 36: pixel 40
     sta EarlyLatch
     REPEAT 11
     nop
     REPEND
-    lda CXPPMM                  ; ends at cycle 64: pixel 123
+    lda CXPPMM                  ; ends at cycle 64: pixel 124
     sta LateLatch
     sta WSYNC
 
@@ -109,7 +112,7 @@ Frame:
     REPEAT 17
     nop
     REPEND
-    asl GRP0                    ; ends at cycle 39: pixel 48
+    asl GRP0                    ; ends at cycle 39: pixel 49
     sta WSYNC
 
     ; The ball again, now with colour 1Eh, and the stack in the TIA's page.
@@ -127,7 +130,7 @@ Frame:
     REPEAT 14
     nop
     REPEND
-    php                         ; ends at cycle 37: pixel 42
+    php                         ; ends at cycle 37: pixel 43
     ldx #$FF
     txs
     sta WSYNC
@@ -139,7 +142,7 @@ Frame:
     REPEAT 22
     nop
     REPEND
-    brk                         ; ends at cycle 51: pixel 84
+    brk                         ; ends at cycle 51: pixel 85
     nop
 
     CART_VECTORS Reset, Frame

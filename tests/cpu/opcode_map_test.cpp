@@ -420,7 +420,8 @@ const std::set<unsigned> kDirectData = {
 };
 const std::set<unsigned> kDirectPointer = {0x71, 0x81, 0x91};
 
-// Through the bus a load from 003Ch reads INPT4 (the fire button, 80h) and a store to 0002h
+// Through the bus a load from 003Ch reads INPT4 (the fire button, 80h, with the operand byte in
+// D6-D0 for a zero-page load) and a store to 0002h
 // reaches WSYNC; straight in the array the load finds the image 22h and the store sets no status.
 // With X = Y = 50h every direct mode is aimed at one of those two addresses. The indirect modes
 // take their pointer from 30h: read from the array it leads to the target (RAM A0h holding 5Ah
@@ -465,7 +466,10 @@ TEST_F(OpcodeMap, EveryMemoryOpcodeTakesItsPath) {
         if (writes) {
             EXPECT_EQ(status, reachesTarget ? StatusWsync : 0u);
         } else {
-            const uint8_t m = indirect ? (direct ? 0x5A : 0x00) : (direct ? 0x22 : 0x80);
+            // INPT4 drives D7; a zero-page load finds its operand byte (3Ch) in D6-D0.
+            const uint8_t bus = mode == "zp" ? 0x3C : 0x00;
+            const uint8_t m = indirect ? (direct ? 0x5A : 0x00)
+                                       : (direct ? 0x22 : static_cast<uint8_t>(0x80 | bus));
             ExpectSameRegisters(after, AfterReading(instruction, m, start));
         }
     }

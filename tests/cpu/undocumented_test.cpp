@@ -159,10 +159,12 @@ TEST_F(Undocumented, NoOperationsReadTheirOperandAndChangeNothingElse) {
     const Registers x20{.a = 0x11, .x = 0x20, .y = 0x33, .p = 0xC3, .s = 0xF0};
     const Registers x0F{.a = 0x11, .x = 0x0F, .y = 0x33, .p = 0xC3, .s = 0xF0};
     const Bytes fireRead = {{kFireImage, 0x80}};  // INPT4's handler keeps what it returned
+    // A zero-page read of INPT4 finds its operand byte, 3Ch, in the bits the TIA leaves alone.
+    const Bytes fireReadZp = {{kFireImage, 0xBC}};
     const Case cases[] = {
         {"NopImplied", idle, {}, idle, {{kFireImage, 0x00}}, 2, 1},
         {"NopImmediate", idle, {}, idle, {{kFireImage, 0x00}}, 2, 2},
-        {"NopZp", idle, {}, idle, fireRead, 3, 2},
+        {"NopZp", idle, {}, idle, fireReadZp, 3, 2},
         {"NopZpX", x0C, {}, x0C, fireRead, 4, 2},
         {"NopAbs", idle, {}, idle, fireRead, 4, 3},
         {"NopAbsX", x20, {}, x20, {}, 5, 3},  // 10F0h + 20h crosses a page

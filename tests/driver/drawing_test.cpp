@@ -29,7 +29,7 @@ class DrawingTest : public test::DriverTest {
     }
 };
 
-TEST_F(DrawingTest, ResetsAndHmoveMoveTheBallAtOnceAndPlayersFromTheNextLine) {
+TEST_F(DrawingTest, ResetsPlaceTheBallAtOncePlayersFromTheNextLineAndVisibleHmoveMovesNothing) {
     Start("driver_positions");
     ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
     EXPECT_EQ(BeamLine, 294);
@@ -37,8 +37,8 @@ TEST_F(DrawingTest, ResetsAndHmoveMoveTheBallAtOnceAndPlayersFromTheNextLine) {
     ExpectRows({
         {298, {{0, ball}, {1, back}, {65, ball}, {66, back}}},
         {297, {{0, player}, {1, back}, {65, ball}, {66, back}}},
-        {296, {{0, back}, {65, ball}, {66, player}, {67, back}, {73, ball}, {74, back}}},
-        {295, {{0, back}, {66, player}, {67, back}, {73, ball}, {74, back}}},
+        {296, {{0, back}, {65, ball}, {66, player}, {67, back}}},
+        {295, {{0, back}, {65, ball}, {66, player}, {67, back}}},
     });
 }
 
@@ -49,22 +49,23 @@ TEST_F(DrawingTest, LateDrawingIsBroughtUpToTheBeamBeforeEveryChange) {
     const uint8_t back = 0x44, ball = 0x1E, field = 0x1E;
     ExpectRows({
         {299, {{0, 0x00}, {28, back}}},
-        {298, {{0, 0x00}, {4, back}, {41, 0x00}, {44, back}}},  // the ball in colour 0
-        {297, {{0, 0x00}, {16, back}}},  // players 0 (double) and 1 at 0, both colour 0
-        {296, {{0, 0x00}, {16, back}}},
-        {295, {{0, back}, {90, 0x00}, {107, back}}},
+        {298, {{0, 0x00}, {8, back}, {41, 0x00}, {49, back}}},  // the ball in colour 0
+        {297, {{0, back}}},
+        {296, {{0, 0x00}, {17, back}}},  // players 0 (double, from 1) and 1 at 0, colour 0
+        {295, {{0, back}, {91, 0x00}, {107, back}}},
         {294, {{0, back}, {90, 0x00}, {94, back}, {106, 0x00}, {110, back}}},
-        {293, {{0, back}, {90, 0x00}, {94, back}, {106, 0x00}, {110, back}}},
+        {293, {{0, back}, {58, 0x00}, {62, back}}},  // the reset's +16 copy in its own line
         {292, {{0, back}, {42, 0x00}, {46, back}, {58, 0x00}, {61, back}}},  // F0h, then E0h
         {291, {{0, back}, {41, ball}, {49, back}}},
-        {290, {{0, back}, {41, ball}, {49, back}}},  // disabled by PHP after its start
+        {290, {{0, back}, {41, ball}, {43, back}}},  // disabled by PHP at pixel 43
         {289, {{0, back}, {16, field}, {48, back}, {96, field}, {128, back}}},
         {288, {{0, test::kUntouched}}},  // abandoned by BRK: its row is not written
     });
-    EXPECT_EQ(AddressSpace[Label("EarlyLatch")], 0x00);
-    EXPECT_EQ(AddressSpace[Label("LateLatch")], 0x80);
+    // D5-D0 of a latch read keep the last byte on the bus: the operand, 37h.
+    EXPECT_EQ(AddressSpace[Label("EarlyLatch")], 0x37);
+    EXPECT_EQ(AddressSpace[Label("LateLatch")], 0xB7);
     // The abandoned line was drawn up to the pixel before BRK.
-    for (int x = 0; x < 84; ++x) {
+    for (int x = 0; x < 85; ++x) {
         const bool on = (x >= 16 && x < 48);
         ASSERT_EQ(Line.pixels[static_cast<std::size_t>(x)], on ? field : back) << "pixel " << x;
     }
@@ -85,7 +86,8 @@ TEST_F(DrawingTest, ObjectsWrapAtTheRightEdgeAndHmoveInTheBlankShowsTheBar) {
         {295, {{0, back}, {4, player}, {5, back}, {100, player}, {101, back}, {158, missile}}},
         {294, {{0, missile}, {6, back}, {100, player}, {101, back}, {158, missile}}},
     });
-    EXPECT_EQ(AddressSpace[Label("Collided")], 0x80);  // CXM0P D7: missile 0 and player 1
+    // CXM0P D7: missile 0 and player 1; D5-D0 keep the operand byte on the bus, 30h.
+    EXPECT_EQ(AddressSpace[Label("Collided")], 0xB0);
 }
 
 TEST_F(DrawingTest, TheProbeSeesWrappedPixelsAlsoUnderTheHmoveBar) {

@@ -28,9 +28,9 @@ TEST_F(StopTest, BrkAndBadOpcodeEndTheFrameWhereverTheyRun) {
     };
     const Case cases[] = {
         {"BrkInBlank", StatusBrk, "Break", 12, 0},
-        {"BrkInVisible", StatusBrk, "Break", 36, 39},
+        {"BrkInVisible", StatusBrk, "Break", 36, 40},
         {"BadInBlank", StatusBadOpcode, "BadOpcodeInBlank", 5, 0},
-        {"BadInVisible", StatusBadOpcode, "BadOpcodeInVisible", 30, 21},
+        {"BadInVisible", StatusBadOpcode, "BadOpcodeInVisible", 30, 22},
     };
     constexpr uint8_t kMaskMarker = 0x3F;
     for (const Case& c : cases) {

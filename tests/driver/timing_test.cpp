@@ -35,16 +35,16 @@ TEST_F(TimingTest, EachLineTakesEffectWhereItsInstructionsEnd) {
         int line;
         std::vector<test::Span> row;
     };
-    // A background change shows from the next block of four pixels (see driver_timing.asm).
+    // A background change shows from the store's pixel, 3e - 68 (see driver_timing.asm).
     const Case cases[] = {
-        {299, {{0, 0x2E}, {56, 0x32}, {72, 0x34}}},  // the rest of line 287, from cycle 35
+        {299, {{0, 0x2E}, {55, 0x32}, {70, 0x34}}},  // the rest of line 287, from cycle 35
         {298, {{0, 0x22}}},                          // ends at 22: horizontal blank
-        {297, {{0, 0x24}}},                          // ends at 23: pixel 0
-        {296, {{0, 0x00}}},                          // VBLANK on at pixel 159
+        {297, {{0, 0x22}, {1, 0x24}}},               // ends at 23: pixel 1
+        {296, {{0, 0x00}}},                          // VBLANK on at pixel 160, the line's end
         {295, {{0, 0x00}}},                          // VBLANK off predicted at 77 ...
         {294, {{0, 0x24}}},                          // ... runs first in the next line
-        {293, {{0, 0x24}, {156, 0x2A}}},             // the last store ends at 75
-        {292, {{0, 0x2A}, {84, 0x2C}}},              // counted on from -1
+        {293, {{0, 0x24}, {157, 0x2A}}},             // the last store ends at 75
+        {292, {{0, 0x2A}, {85, 0x2C}}},              // counted on from -1
         {291, {{0, 0x2C}}},                          // WSYNC at 20: nothing runs after it
         {290, {{0, 0x2E}}},
         {289, {{0, 0x00}}},  // VBLANK on at pixel 66 blanks the whole line
@@ -53,8 +53,9 @@ TEST_F(TimingTest, EachLineTakesEffectWhereItsInstructionsEnd) {
         {1, {{0, test::kUntouched}}},
     };
     for (const Case& c : cases) EXPECT_TRUE(RowIs(c.line, c.row));
-    // The timer got the 56 cycles that the WSYNC at cycle 20 left unused.
-    EXPECT_EQ(AddressSpace[Label("TimerAfterWsync")], 21);
+    // The timer got the 56 cycles that the WSYNC at cycle 20 left unused; the load reads it in
+    // its last cycle.
+    EXPECT_EQ(AddressSpace[Label("TimerAfterWsync")], 18);
     EXPECT_EQ(LineCycleCount, 35);
 }
 
@@ -68,11 +69,11 @@ TEST_F(TimingTest, ProbeSeesEachStoreFromThePixelWhereItEnds) {
         uint8_t value;
     };
     const Case cases[] = {
-        {299, 53, COLUBK, 0x2E},  {299, 54, COLUBK, 0x32},   // counted on from cycle 35
-        {296, 158, VBLANK, 0x00}, {296, 159, VBLANK, 0x02},  // ends at 76: pixel 159
+        {299, 54, COLUBK, 0x2E},  {299, 55, COLUBK, 0x32},   // counted on from cycle 35
+        {296, 159, VBLANK, 0x00}, {295, 0, VBLANK, 0x02},    // ends at 76: pixel 160
         {295, 159, VBLANK, 0x02}, {294, 0, VBLANK, 0x00},    // predicted at 77
-        {293, 155, COLUBK, 0x24}, {293, 156, COLUBK, 0x2A},  // ends at 75
-        {292, 83, COLUBK, 0x2A},  {292, 84, COLUBK, 0x2C},   // 51 counted from -1
+        {293, 156, COLUBK, 0x24}, {293, 157, COLUBK, 0x2A},  // ends at 75
+        {292, 84, COLUBK, 0x2A},  {292, 85, COLUBK, 0x2C},   // 51 counted from -1
     };
     // The reset line, then a whole frame, after which every frame is alike.
     ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
@@ -86,7 +87,7 @@ TEST_F(TimingTest, ProbeSeesEachStoreFromThePixelWhereItEnds) {
     }
 }
 
-TEST_F(TimingTest, InstructionEndingAtCycle22RunsInTheBlankAndAt23AtPixel0) {
+TEST_F(TimingTest, InstructionEndingAtCycle22RunsInTheBlankAndAt23AtPixel1) {
     struct Case {
         const char* entry;
         const char* store;
@@ -94,8 +95,8 @@ TEST_F(TimingTest, InstructionEndingAtCycle22RunsInTheBlankAndAt23AtPixel0) {
         int pixelAfter;
     };
     const Case cases[] = {
-        {"Ends22", "Store22", 3, 3 * (22 + 3) - 69},  // the WSYNC after it ends at 25
-        {"Ends23", "Store23", 0, 0},
+        {"Ends22", "Store22", 3, 3 * (22 + 3) - 68},  // the WSYNC after it ends at 25
+        {"Ends23", "Store23", 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -119,7 +120,8 @@ TEST_F(LateVsyncTest, WsyncInALineBegunPastItsEndGivesTheTimerNoCycles) {
     ASSERT_EQ(LineCycleCount, 76);
     EXPECT_EQ(Timer.count, 126);
     ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
-    EXPECT_EQ(AddressSpace[Label("TimerAfterTopUp")], 123);
+    // 123 after the WSYNC; the load reads INTIM in its last cycle, three cycles on.
+    EXPECT_EQ(AddressSpace[Label("TimerAfterTopUp")], 120);
 }
 
 class RsyncTest : public test::DriverTest {

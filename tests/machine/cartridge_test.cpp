@@ -220,7 +220,8 @@ TEST_F(CartridgeTest, AfterResetThePortsReadNoKeyHeldAndTheTimerReads45) {
     ResetMachine(AddressSpace);
     EXPECT_EQ(BusRead(AddressSpace, 0x0280), 0xFF);  // SWCHA
     EXPECT_EQ(BusRead(AddressSpace, 0x0282), 0x0F);  // SWCHB
-    EXPECT_EQ(BusRead(AddressSpace, 0x003C), 0x80);  // INPT4
+    // INPT4 drives D7 only; the other bits keep whatever the bus last carried.
+    EXPECT_EQ(BusRead(AddressSpace, 0x003C) & 0x80, 0x80);
     EXPECT_EQ(BusRead(AddressSpace, 0x0284), 45);    // INTIM
     EXPECT_EQ(BusRead(AddressSpace, 0x0085), 0x00);  // RAM
 }

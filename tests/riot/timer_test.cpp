@@ -23,7 +23,12 @@ class TimerTest : public test::MachineTest {
         Advance(cycles);
     }
     static void Advance(int cycles) { AdvanceTimer(AddressSpace, static_cast<uint8_t>(cycles)); }
-    static uint8_t Intim() { return BusRead(AddressSpace, 0x0284); }
+    // The count as it stands between instructions: a load reads it in its last cycle, after
+    // its earlier cycles have counted, so a read with no cycles before it sees the count as is.
+    static uint8_t Intim() {
+        InstructionCycles = 0;
+        return BusRead(AddressSpace, 0x0284);
+    }
     static uint8_t Flag() { return AddressSpace[kInterruptFlag]; }
 };
 

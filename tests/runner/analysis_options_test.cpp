@@ -75,9 +75,9 @@ TEST(RunnerAnalysis, TraceListsTheLastFramesInstructions) {
     for (const QString& line : lines) {
         const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
         if (line.contains(QStringLiteral("STA COLUBK")) && columns[1] == QStringLiteral("50")) {
-            // The mid-line store: cycle 50, pixel 81, 85 09, its store at the end.
+            // The mid-line store: cycle 50, pixel 82, 85 09, its store at the end.
             ++midLine;
-            EXPECT_EQ(columns[2], QStringLiteral("81"));
+            EXPECT_EQ(columns[2], QStringLiteral("82"));
             EXPECT_EQ(columns[4], QStringLiteral("85"));
             EXPECT_EQ(columns[5], QStringLiteral("09"));
             EXPECT_TRUE(line.endsWith(QStringLiteral("A=2E X=") + columns[9].mid(2) +

@@ -149,12 +149,13 @@ TEST(Runner, ControlOptionsHoldFromTheReset) {
         QStringList options;
         uint8_t joystick, switches, fire;  // as the cartridge read SWCHA, SWCHB and INPT4
     };
+    // INPT4 drives D7 only: LDA INPT4 (zero page) finds its operand byte, 3Ch, in D6-D0.
     const Case cases[] = {
-        {{}, 0xFF, 0x0F, 0x80},
-        {{"--joystick", "5F"}, 0x5F, 0x0F, 0x80},
-        {{"--switches", "0b"}, 0xFF, 0x0B, 0x80},
-        {{"--fire"}, 0xFF, 0x0F, 0x00},
-        {{"--joystick", "AF", "--switches", "07", "--fire"}, 0xAF, 0x07, 0x00},
+        {{}, 0xFF, 0x0F, 0xBC},
+        {{"--joystick", "5F"}, 0x5F, 0x0F, 0xBC},
+        {{"--switches", "0b"}, 0xFF, 0x0B, 0xBC},
+        {{"--fire"}, 0xFF, 0x0F, 0x3C},
+        {{"--joystick", "AF", "--switches", "07", "--fire"}, 0xAF, 0x07, 0x3C},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -198,10 +199,11 @@ TEST(Runner, PngHoldsTheColourBytesOfTheLastFrame) {
         int y;  // picture row
         int index;
     };
-    // The visible lines 259-68 are rows 40-231; player 0 is on rows 106-169 at pixels 42-73;
+    // The visible lines 259-68 are rows 40-231; player 0 (quad width, a pixel after its
+    // position) is on rows 106-169 at pixels 43-74;
     // the playfield at 16-47 and 96-127. Rows of the blanked lines are colour 0.
     const Pixel pixels[] = {
-        {30, 140, 0x1E},  {44, 140, 0x46}, {60, 140, 0x46}, {73, 140, 0x46}, {74, 140, 0x84},
+        {30, 140, 0x1E},  {44, 140, 0x46}, {60, 140, 0x46}, {74, 140, 0x46}, {75, 140, 0x84},
         {100, 140, 0x1E}, {44, 60, 0x1E},  {60, 60, 0x84},  {15, 60, 0x84},  {16, 60, 0x1E},
         {80, 40, 0x84},   {80, 231, 0x84}, {80, 39, 0x00},  {80, 232, 0x00}, {80, 20, 0x00},
         {44, 106, 0x46},  {44, 105, 0x1E}, {44, 169, 0x46}, {44, 170, 0x1E}, {80, 280, 0x00},
@@ -308,7 +310,7 @@ TEST(Runner, DumpIsTheWindowsDumpOfTheProbeSnapshot) {
     ASSERT_EQ(lines.size(), 83u) << dump.out;
     EXPECT_EQ(lines[0x09], "09 COLUBK   84h  ");
     EXPECT_EQ(lines[0x1B], "1B GRP0     FFh  ");
-    EXPECT_EQ(lines[51], "80 FF 0F 80 01");
+    EXPECT_EQ(lines[51], "80 FF 0F BC 01");
     const std::vector<uint8_t> mirror =
         HexToBytes(ParseJson(json.out)["probe"].toObject()["pageZero"]);
     ASSERT_EQ(mirror.size(), 256u);

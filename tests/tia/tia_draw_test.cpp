@@ -44,6 +44,7 @@ class TiaDrawTest : public test::MachineTest {
 };
 
 // What a line draws past pixel 159 shows at p - 160 on the next line, which draws the same again.
+// The copies follow the position counter: decodes at 0 and at the spacings NUSIZ selects.
 TEST_F(TiaDrawTest, PlayerCopiesSizesAndReflection) {
     struct Case {
         unsigned side;
@@ -52,35 +53,37 @@ TEST_F(TiaDrawTest, PlayerCopiesSizesAndReflection) {
         std::set<int> pixels;
         std::set<int> wrapped;  // shown at the left edge from the next line on
     };
+    // The position is where the main copy begins: its decode lies 5 pixels before (wrapping to
+    // the end of the line before for a position below 5); double and quad width begin a pixel
+    // later.
     const Case cases[] = {
         {0, 0x00, 0x81, 0x00, 10, {10, 17}, {}},
         {0, 0x00, 0x80, 0x00, 10, {10}, {}},
         {0, 0x00, 0x80, 0x08, 10, {17}, {}},
-        {0, 0x00, 0x80, 0xF7, 10, {10}, {}},  // only D3 reflects
-        {0, 0x05, 0x80, 0x00, 10, {10, 11}, {}},
-        {0, 0x05, 0x01, 0x00, 10, {24, 25}, {}},
-        {0, 0x07, 0x80, 0x00, 10, {10, 11, 12, 13}, {}},
-        {0, 0x07, 0x01, 0x08, 10, {10, 11, 12, 13}, {}},
-        {0, 0x07, 0x41, 0x00, 10, {14, 15, 16, 17, 38, 39, 40, 41}, {}},
+        {0, 0x00, 0x80, 0xF7, 10, {10}, {}},
+        {0, 0x05, 0x80, 0x00, 10, {11, 12}, {}},
+        {0, 0x05, 0x01, 0x00, 10, {25, 26}, {}},
+        {0, 0x07, 0x80, 0x00, 10, {11, 12, 13, 14}, {}},
+        {0, 0x07, 0x01, 0x08, 10, {11, 12, 13, 14}, {}},
+        {0, 0x07, 0x41, 0x00, 10, {15, 16, 17, 18, 39, 40, 41, 42}, {}},
         {0, 0x01, 0xC0, 0x00, 10, {10, 11, 26, 27}, {}},
         {0, 0x02, 0x80, 0x00, 10, {10, 42}, {}},
         {0, 0x03, 0x80, 0x00, 10, {10, 26, 42}, {}},
         {0, 0x04, 0x80, 0x00, 10, {10, 74}, {}},
         {0, 0x06, 0x80, 0x00, 10, {10, 42, 74}, {}},
-        {0, 0x04, 0x80, 0x00, 100, {100}, {4}},  // the second copy starts at 164
+        {0, 0x04, 0x80, 0x00, 100, {100}, {4}},
         {0, 0x06, 0x80, 0x00, 100, {100, 132}, {4}},
         {0, 0x00, 0xFF, 0x00, 159, {159}, Span(0, 6)},
-        {0, 0x07, 0xFF, 0x00, 155, Span(155, 159), Span(0, 26)},
-        {0, 0x00, 0x80, 0x00, 160, {}, {0}},  // as a RESP0 late in the line puts it
-        {0, 0x00, 0x81, 0x00, 165, {}, {5, 12}},
-        {0, 0x00, 0x80, 0x00, 319, {}, {159}},
-        {0, 0x00, 0x80, 0x00, 320, {}, {}},  // past the room: the walk never reaches it
-        {0, 0x00, 0x01, 0x00, 313, {}, {}},  // its pixel 320 would show two lines on: lost
+        {0, 0x07, 0xFF, 0x00, 155, {156, 157, 158, 159}, Span(0, 27)},
+        {0, 0x00, 0x80, 0x00, 0, {}, {0}},
+        {0, 0x00, 0x81, 0x00, 4, {}, {4, 11}},
+        {0, 0x00, 0x80, 0x00, 158, {158}, {}},
+        {0, 0x07, 0x01, 0x00, 3, {}, {32, 33, 34, 35}},
         {1, 0x00, 0x81, 0x00, 10, {10, 17}, {}},
         {1, 0x06, 0x80, 0x08, 20, {27, 59, 91}, {}},
-        {1, 0x07, 0xFF, 0x00, 155, Span(155, 159), Span(0, 26)},
-        {1, 0x03, 0x80, 0x00, 140, {140, 156}, {12}},
-        {1, 0x05, 0xF0, 0x00, 0, Span(0, 7), {}},
+        {1, 0x07, 0xFF, 0x00, 155, {156, 157, 158, 159}, Span(0, 27)},
+        {1, 0x03, 0x80, 0x00, 140, {12, 140, 156}, {}},
+        {1, 0x05, 0xF0, 0x00, 0, {}, Span(1, 8)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("player " + std::to_string(c.side) + " NUSIZ " + Hex(c.nusiz) + " GRP " +
@@ -104,9 +107,10 @@ TEST_F(TiaDrawTest, PlayerCopiesSizesAndReflection) {
     }
 }
 
-// The schedule moves on only past a copy that was drawn; a copy passed while the player is off
-// takes the later copies of the line with it. The graphics are taken at a copy's first pixel.
-TEST_F(TiaDrawTest, CopySkippedWhilePlayerIsOffSkipsTheRestOfTheLine) {
+// A player's graphics are shifted out as the beam passes: a GRP store shows from its pixel on,
+// inside a copy too, and the copies begin where the counter says whether or not the player was
+// drawn before.
+TEST_F(TiaDrawTest, GraphicsStoresShowFromTheirPixelAndTheCopiesGoOn) {
     struct Case {
         const char* what;
         uint8_t vdelp0;
@@ -116,10 +120,11 @@ TEST_F(TiaDrawTest, CopySkippedWhilePlayerIsOffSkipsTheRestOfTheLine) {
     };
     const Case cases[] = {
         {"on before the first copy", 0x00, 5, 0x00, 0x80, {10, 26}},
-        {"on between the copies", 0x00, 15, 0x00, 0x80, {}},
+        {"on between the copies", 0x00, 15, 0x00, 0x80, {26}},
         {"on after the second copy", 0x00, 30, 0x00, 0x80, {}},
-        {"off in the first copy", 0x00, 12, 0xFF, 0x00, Span(10, 17)},
-        {"VDELP0 02h keeps the schedule going", 0x02, 15, 0x00, 0x80, {26}},
+        {"off in the first copy", 0x00, 12, 0xFF, 0x00, Span(10, 11)},
+        {"on in the first copy", 0x00, 14, 0x00, 0xFF, Join(Span(14, 17), Span(26, 33))},
+        {"VDELP0 02h delays nothing", 0x02, 15, 0x00, 0x80, {26}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,8 +174,9 @@ TEST_F(TiaDrawTest, MissilesTakeTheirPlayersCopiesAndColour) {
         {1, 0x00, 40, {40}, {}},
         {0, 0x13, 20, {20, 21, 36, 37, 52, 53}, {}},
         {0, 0x27, 20, Span(20, 23), {}},  // a quad player has one copy
-        {0, 0x36, 100, Join(Span(100, 107), Span(132, 139)), Span(4, 11)},  // third at 164
-        {1, 0x34, 150, Span(150, 157), Span(54, 61)},                       // second at 214
+        // The counter wraps at 160: a decode past the edge starts a copy in the same line.
+        {0, 0x36, 100, Join(Join(Span(100, 107), Span(132, 139)), Span(4, 11)), {}},
+        {1, 0x34, 150, Join(Span(150, 157), Span(54, 61)), {}},
         {1, 0x30, 156, Span(156, 159), Span(0, 3)},
         {0, 0x30, 158, {158, 159}, Span(0, 5)},  // as RESM0 ending at cycle 74 puts it
     };
@@ -197,13 +203,13 @@ TEST_F(TiaDrawTest, MissileLockedToItsPlayerAppearsInItsMiddleWhenReleased) {
     Store(NUSIZ0, 0x07);
     Store(GRP0, 0xFF);
     Store(ENAM0, 0x02);
-    Tia.position[Player0] = 100;
+    Tia.position[Player0] = 100;  // a quad player: pixels 101-132
     Store(RESMP0, 0x02);
     Store(RESMP0, 0x00);
     DrawLine();
-    EXPECT_EQ(PixelsWith(MaskMissile0), (std::set<int>{104}));
-    EXPECT_EQ(Line.objectMask[104], MaskPlayer0 | MaskMissile0);
-    EXPECT_EQ(Line.pixels[104], kColour0);
+    EXPECT_EQ(PixelsWith(MaskMissile0), (std::set<int>{111}));
+    EXPECT_EQ(Line.objectMask[111], MaskPlayer0 | MaskMissile0);
+    EXPECT_EQ(Line.pixels[111], kColour0);
     EXPECT_EQ(Tia.collisionWord, 0x0001);  // CXM0P D6
 }
 
@@ -219,7 +225,7 @@ TEST_F(TiaDrawTest, BallKeepsItsPixelsAgainstLaterBlocks) {
         {0x30, kField, 0x00, 13, Span(13, 20), Span(13, 20)},
         {0x00, kField, 0x00, 159, {159}, {159}},
         {0x20, kField, 0x01, 6, {}, {}},  // the latched ENABL is still 0
-        {0x20, 0x00, 0x00, 6, Span(6, 9), {6, 7}},
+        {0x20, 0x00, 0x00, 6, Span(6, 9), Span(6, 9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("CTRLPF " + Hex(c.ctrlpf) + " COLUPF " + Hex(c.colupf) + " at " +
@@ -233,13 +239,10 @@ TEST_F(TiaDrawTest, BallKeepsItsPixelsAgainstLaterBlocks) {
         EXPECT_EQ(PixelsWith(MaskBall), c.ball);
         EXPECT_EQ(PixelsColoured(c.colupf), c.inFieldColour);
     }
-    // A ball of colour 0 shows the colour of the block drawn before it at its start, and the
-    // background of later blocks.
+    // Colour 0 is a colour like any other: a ball of colour 0 shows it over its whole width.
     EXPECT_EQ(Line.pixels[5], kBackground);
-    EXPECT_EQ(Line.pixels[6], 0x00);
-    EXPECT_EQ(Line.pixels[7], 0x00);
-    EXPECT_EQ(Line.pixels[8], kBackground);
-    EXPECT_EQ(Line.pixels[9], kBackground);
+    for (std::size_t x = 6; x <= 9; ++x) EXPECT_EQ(Line.pixels[x], 0x00) << x;
+    EXPECT_EQ(Line.pixels[10], kBackground);
 }
 
 TEST_F(TiaDrawTest, DelayedBallFollowsTheEnableLatchedByGrp1) {
@@ -288,12 +291,14 @@ TEST_F(TiaDrawTest, PlayfieldAndScoreMode) {
     }
 }
 
-TEST_F(TiaDrawTest, BackgroundAndPlayfieldAreSampledPerBlock) {
+// The colour registers are used from the pixel at which a store takes effect; the playfield
+// bits are taken per block, two pixels before the block begins.
+TEST_F(TiaDrawTest, BackgroundChangesAtItsPixelAndPlayfieldPerBlock) {
     struct Case {
         int writeAt;
         int firstNew;
     };
-    const Case cases[] = {{81, 84}, {84, 84}, {83, 84}, {0, 0}, {157, 160}};
+    const Case cases[] = {{81, 81}, {84, 84}, {83, 83}, {0, 0}, {157, 157}};
     for (const Case& c : cases) {
         SCOPED_TRACE("COLUBK written at pixel " + std::to_string(c.writeAt));
         Store(COLUBK, kBackground);
@@ -301,8 +306,8 @@ TEST_F(TiaDrawTest, BackgroundAndPlayfieldAreSampledPerBlock) {
         EXPECT_EQ(PixelsColoured(0x0E), Span(c.firstNew, 159));
     }
 
-    // PF0 switched on at pixel 5: blocks 0 and 1 were drawn before it, blocks 2, 3 and 20-23
-    // show it.
+    // PF0 switched on at pixel 5: blocks 0 and 1 took their bits before it, blocks 2, 3 and
+    // 20-23 show it.
     Store(COLUBK, kBackground);
     DrawLine(5, [] { Store(PF0, 0xF0); });
     EXPECT_EQ(PixelsWith(MaskPlayfield), Join(Span(8, 15), Span(80, 95)));
@@ -339,6 +344,8 @@ TEST_F(TiaDrawTest, PriorityTablesPickTheColourAndCollisionsIgnoreThem) {
         Tia.position[Missile1] = 60;
         Store(ENABL, 0x02);
         Tia.position[Ball] = 60;
+        DrawLine();  // player 0's copy at 4 begins past the edge of the line before
+        Tia.collisionWord = 0;
         DrawLine();
         EXPECT_EQ(Line.pixels[static_cast<std::size_t>(c.pixel)], c.colour);
         // player 0 and playfield, player 0 and player 1, missile 1 and ball, whatever shows
@@ -384,8 +391,9 @@ TEST_F(TiaDrawTest, PriorityTablesByMask) {
         EXPECT_EQ(PriorityPlayfieldFirst[c.mask], c.playfieldFirst);
     }
 
-    // The layer index selects the buffer that a pixel's colour comes from.
-    Line.playfieldColours[9] = 0x11;
+    // The layer index selects the buffer that a pixel's colour comes from (the playfield layer
+    // holds the background where no block is on).
+    Store(COLUBK, 0x11);
     Line.player1Colours[9] = 0x22;
     Line.player0Colours[9] = 0x33;
     const struct {

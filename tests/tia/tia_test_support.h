@@ -15,13 +15,14 @@
 namespace vexmor::test {
 
 // Draws one line into Line through the frame driver's own drawing, without running
-// instructions: the line's drawing begins (taking over what the line before drew past its right
-// edge), it is drawn in spans, and the objects that start past the edge are drawn into the room
-// there. `change`, if given, runs at pixel `at` as an instruction's register stores act there:
-// the line is drawn up to that pixel first, as the driver brings the picture up to the beam
-// before a store.
+// instructions: the line's drawing begins (no copy begun yet, taking over what the line before
+// drew past its right edge), it is drawn in spans, and the parts of copies past the edge are
+// drawn into the room there. `change`, if given, runs at pixel `at` as an instruction's register
+// stores act there: the line is drawn up to that pixel first, as the driver brings the picture up
+// to the beam before a store.
 inline void DrawLine(int at = 0, const std::function<void()>& change = {}) {
     const uint8_t* space = AddressSpace;
+    EndLineCopies();
     BeginLineDrawing();
     DrawSpan(space, 0, at);
     if (change) change();

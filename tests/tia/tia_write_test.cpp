@@ -6,6 +6,7 @@
 
 #include "core/cpu/cpu.h"
 #include "core/machine/bus.h"
+#include "core/tia/drawing_rules.h"
 #include "core/tia/tia.h"
 #include "tests/support/test_support.h"
 #include "tests/tia/tia_test_support.h"
@@ -238,9 +239,12 @@ TEST_F(TiaWriteTest, ResetRegistersPlaceObjectsFromTheEndingCycle) {
         int32_t lineCycles, instructionCycles;
         int32_t player, missile;  // the missile's position is also the ball's
     };
+    // A store ending at cycle e resets the counter at pixel 3e - 68; the main copy begins 5
+    // pixels on (a missile or the ball 4), wrapping past the right edge. In the horizontal
+    // blank the counter waits for the line: a player at 3, a missile or the ball at 2.
     const Case cases[] = {
-        {17, 3, 0, 0},   {18, 3, 0, 0},     {19, 3, 3, 2},     {27, 3, 27, 26},
-        {26, 4, 27, 26}, {72, 3, 162, 161}, {73, 3, 165, 164}, {-20, 4, 0, 0},
+        {17, 3, 3, 2},   {18, 3, 3, 2}, {19, 3, 3, 2}, {27, 3, 27, 26},
+        {26, 4, 27, 26}, {72, 3, 2, 1}, {73, 3, 4, 3}, {-20, 4, 3, 2},
     };
     const struct {
         TiaRegister reg;
@@ -283,6 +287,15 @@ TEST_F(TiaWriteTest, MotionRegistersTakeTheNegatedHighNibble) {
     }
 }
 
+// An HMOVE ending at cycle 3 of a new line, its extra clocks given before the visible part.
+void HmoveAfterWsync() {
+    Line.hmoveBar = false;
+    LineCycleCount = 0;
+    InstructionCycles = 3;
+    test::Store(HMOVE, 0);
+    EndOfBlank();
+}
+
 TEST_F(TiaWriteTest, HmoveAddsTheMotionsAndWrapsOnce) {
     struct Case {
         TiaRegister reg;
@@ -291,17 +304,17 @@ TEST_F(TiaWriteTest, HmoveAddsTheMotionsAndWrapsOnce) {
         int32_t from, to;
     };
     const Case cases[] = {
-        {HMP0, Player0, 0x70, 3, 156},   {HMBL, Ball, 0x80, 155, 3},
-        {HMM1, Missile1, 0xF0, 159, 0},  {HMP1, Player1, 0x10, 0, 159},
-        {HMM0, Missile0, 0x80, 165, 13}, {HMP0, Player0, 0x10, 162, 1},
-        {HMP1, Player1, 0x00, 50, 50},   {HMBL, Ball, 0x90, 80, 87},
+        {HMP0, Player0, 0x70, 3, 156},  {HMBL, Ball, 0x80, 155, 3},
+        {HMM1, Missile1, 0xF0, 159, 0}, {HMP1, Player1, 0x10, 0, 159},
+        {HMM0, Missile0, 0x80, 5, 13},  {HMP0, Player0, 0x10, 2, 1},
+        {HMP1, Player1, 0x00, 50, 50},  {HMBL, Ball, 0x90, 80, 87},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Hex(c.reg) + " := " + Hex(c.motion) + " from " + std::to_string(c.from));
         Store(HMCLR, 0);
         Store(c.reg, c.motion);
         Tia.position[c.object] = c.from;
-        Store(HMOVE, 0);
+        HmoveAfterWsync();
         EXPECT_EQ(Tia.position[c.object], c.to);
     }
 
@@ -313,9 +326,9 @@ TEST_F(TiaWriteTest, HmoveAddsTheMotionsAndWrapsOnce) {
     Store(HMM0, 0xF0);
     Store(HMP1, 0x80);
     Store(HMM1, 0x70);
-    Store(HMOVE, 0);
+    HmoveAfterWsync();
     EXPECT_EQ(Tia.position, (std::array<int32_t, 5>{9, 18, 31, 48, 43}));
-    Store(HMOVE, 0);
+    HmoveAfterWsync();
     EXPECT_EQ(Tia.position, (std::array<int32_t, 5>{8, 16, 32, 56, 36}));
 }
 
@@ -325,7 +338,7 @@ TEST_F(TiaWriteTest, HmclrClearsMotionsAndTheirImages) {
     Store(HMCLR, 0);
     for (unsigned reg = HMP0; reg <= HMBL; ++reg) EXPECT_EQ(AddressSpace[reg], 0) << Hex(reg);
     EXPECT_EQ(Tia.motion, (std::array<int32_t, 5>{}));
-    Store(HMOVE, 0);
+    HmoveAfterWsync();
     EXPECT_EQ(Tia.position, (std::array<int32_t, 5>{10, 20, 30, 40, 50}));
 }
 
@@ -349,31 +362,36 @@ TEST_F(TiaWriteTest, GraphicsWritesLatchTheOtherSideForVerticalDelay) {
     EXPECT_EQ(Tia.delayedGrp0, 0x00);
 }
 
-TEST_F(TiaWriteTest, ResmpWithD1ClearPutsTheMissileInsideItsPlayer) {
+// Releasing RESMP (D1 from 1 to 0) puts the missile at the middle of its player: 4 pixels on at
+// single width, 7 at double, 11 at quad, wrapping at the right edge. A store that leaves D1
+// clear, or sets it, leaves the missile where it is.
+TEST_F(TiaWriteTest, ReleasingResmpPutsTheMissileInsideItsPlayer) {
     struct Case {
         TiaRegister reg;
         MovableObject player, missile;
-        uint8_t value;
-        int32_t missileAfter;
+        uint8_t nusiz, before, value;
+        int32_t playerAt, missileAfter;
     };
     const Case cases[] = {
-        {RESMP0, Player0, Missile0, 0x00, 104}, {RESMP0, Player0, Missile0, 0xFD, 104},
-        {RESMP0, Player0, Missile0, 0x02, 7},   {RESMP1, Player1, Missile1, 0x00, 104},
-        {RESMP1, Player1, Missile1, 0x02, 7},
+        {RESMP0, Player0, Missile0, 0x00, 0x02, 0x00, 57, 61},
+        {RESMP0, Player0, Missile0, 0x05, 0x02, 0xFD, 57, 64},
+        {RESMP0, Player0, Missile0, 0x07, 0x02, 0x00, 57, 68},
+        {RESMP1, Player1, Missile1, 0x07, 0x02, 0x00, 100, 111},
+        {RESMP1, Player1, Missile1, 0x00, 0x02, 0x00, 158, 2},
+        {RESMP0, Player0, Missile0, 0x00, 0x00, 0x00, 57, 7},
+        {RESMP1, Player1, Missile1, 0x00, 0x00, 0x02, 57, 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Hex(c.reg) + " := " + Hex(c.value));
-        Store(NUSIZ0, 0x07);  // the size of the player does not matter
-        Store(NUSIZ1, 0x07);
+        SCOPED_TRACE(Hex(c.reg) + " from " + Hex(c.before) + " := " + Hex(c.value));
+        Store(NUSIZ0, c.nusiz);
+        Store(NUSIZ1, c.nusiz);
+        Store(c.reg, c.before);
         Tia.position.fill(7);
-        Tia.position[c.player] = 100;
+        Tia.position[c.player] = c.playerAt;
         Store(c.reg, c.value);
         EXPECT_EQ(Tia.position[c.missile], c.missileAfter);
-        EXPECT_EQ(Tia.position[c.player], 100);
+        EXPECT_EQ(Tia.position[c.player], c.playerAt);
     }
-    Tia.position[Player0] = 158;
-    Store(RESMP0, 0x00);
-    EXPECT_EQ(Tia.position[Missile0], 162);  // no wrap
 }
 
 TEST_F(TiaWriteTest, CxclrClearsTheLatchesAndTheirReadImagesOnly) {
@@ -396,8 +414,9 @@ TEST_F(TiaWriteTest, PowerOnPutsTheTiaBackToProgramStart) {
     Tia.position[Ball] = 9;
     Line.objectMask[3] = 5;
     Line.pixels[3] = 5;
-    Copies.copyStart[CopyPlayer0] = 9;
-    Copies.copiesDrawn[CopyPlayer0] = 2;
+    Copies.active[Player0] = 9;
+    Copies.resetAt[Player0] = 2;
+    Tia.hmoveStep = 3;
 
     PowerOnTia();
     EXPECT_EQ(Tia.copyCount, (std::array<uint8_t, 4>{}));
@@ -413,8 +432,9 @@ TEST_F(TiaWriteTest, PowerOnPutsTheTiaBackToProgramStart) {
     EXPECT_EQ(Tia.collisionWord, 0);
     EXPECT_EQ(Line.objectMask[3], 0);
     EXPECT_EQ(Line.pixels[3], 0);
-    EXPECT_EQ(Copies.copyStart[CopyPlayer0], 0);
-    EXPECT_EQ(Copies.copiesDrawn[CopyPlayer0], 0);
+    EXPECT_EQ(Copies.active[Player0], kNoCopy);
+    EXPECT_EQ(Copies.resetAt[Player0], kNoCopy);
+    EXPECT_EQ(Tia.hmoveStep, TiaState::kHmoveDone);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// The TIA's rules at the colour clock, each held by a line of tia_console.asm. The pixels are
+// those the console shows for the same code, measured on a reference emulator with the
+// cartridge run in a frame loop; they are written here as fixed values.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/frame/frame.h"
+#include "tests/driver/driver_test_support.h"
+
+namespace vexmor {
+namespace {
+
+using test::Span;
+
+constexpr uint8_t kNone = 0x00;   // the background where not said otherwise
+constexpr uint8_t kP0 = 0x1E;     // player 0
+constexpr uint8_t kBack = 0x44;   // COLUBK where set
+constexpr uint8_t kField = 0x3A;  // COLUPF
+
+struct RowCase {
+    int line;
+    const char* what;
+    std::vector<Span> spans;
+};
+
+class ConsoleTest : public test::DriverTest {
+  protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        Start("tia_console");
+        // The reset frame ends after the clearing; the lines of the second frame are fixed.
+        ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
+        ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
+    }
+    void ExpectRows(const std::vector<RowCase>& rows) {
+        for (const RowCase& row : rows) {
+            SCOPED_TRACE("line " + std::to_string(row.line) + ": " + row.what);
+            EXPECT_TRUE(RowIs(row.line, row.spans));
+        }
+    }
+};
+
+// A reset in the horizontal blank starts the counter with the line: player 0 at 3, its +16 copy
+// at 19. A reset in the visible part places the main copy from the next line on, while the
+// copies the counter reaches after it show in the reset's own line (the retrigger).
+TEST_F(ConsoleTest, ResetsStartTheCounterWithTheChipsDelays) {
+    ExpectRows({
+        {296,
+         "RESP0 ending at cycle 8",
+         {{0, kNone}, {3, kP0}, {4, kNone}, {19, kP0}, {20, kNone}}},
+        {294,
+         "RESP0 ending at 36 and 55 on every line",
+         {{0, kNone}, {61, kP0}, {62, kNone}, {118, kP0}, {119, kNone}}},
+        {292,
+         "RESP0 ending at 36 on every line",
+         {{0, kNone}, {45, kP0}, {46, kNone}, {61, kP0}, {62, kNone}}},
+    });
+}
+
+// A COLUBK store ending at pixel p (3e - 69) shows from p + 1.
+TEST_F(ConsoleTest, ColourStoresShowFromTheClockAfterTheirCycle) {
+    ExpectRows({
+        {290, "COLUBK ending at pixel 0", {{0, kNone}, {1, kBack}}},
+        {289, "COLUBK ending at pixel 3", {{0, kNone}, {4, kBack}}},
+        {288, "COLUBK ending at pixel 6", {{0, kNone}, {7, kBack}}},
+        {287, "COLUBK ending at pixel 9", {{0, kNone}, {10, kBack}}},
+        {286, "COLUBK ending at pixel 12", {{0, kNone}, {13, kBack}}},
+    });
+}
+
+// A quad-width player begins a pixel later than a single one; its graphics are shifted out as
+// the beam passes, so a GRP store inside a copy changes the rest of it, one clock after the
+// store's pixel; under VDELP0 the GRP1 store that latches GRP0 does.
+TEST_F(ConsoleTest, PlayerGraphicsAreShiftedOutAsTheBeamPasses) {
+    ExpectRows({
+        {284, "quad player 0, RESP0 ending at cycle 33", {{0, kNone}, {37, kP0}, {69, kNone}}},
+        {283, "GRP0 := 0 ending at cycle 40", {{0, kNone}, {37, kP0}, {53, kNone}}},
+        {281, "GRP0 := 0 ending at cycle 42", {{0, kNone}, {57, kP0}, {59, kNone}}},
+        {279, "VDELP0, GRP1 ending at cycle 43", {{0, kNone}, {57, kP0}, {62, kNone}}},
+        {278, "VDELP0, GRP0 := 0 ending at cycle 42", {{0, kNone}, {57, kP0}, {65, kNone}}},
+    });
+}
+
+// A block takes its playfield bit two clocks before its first pixel.
+TEST_F(ConsoleTest, PlayfieldStoresShowFromTheBlockThatTakesThem) {
+    ExpectRows({
+        {276,
+         "PF1 ending at cycle 27 (pixel 13)",
+         {{0, kNone}, {16, kField}, {48, kNone}, {96, kField}, {128, kNone}}},
+        {275,
+         "PF1 ending at cycle 28 (pixel 16)",
+         {{0, kNone}, {20, kField}, {48, kNone}, {96, kField}, {128, kNone}}},
+        {274,
+         "PF1 ending at cycle 29 (pixel 19)",
+         {{0, kNone}, {24, kField}, {48, kNone}, {96, kField}, {128, kNone}}},
+        {273,
+         "PF2 ending at cycle 39 (pixel 49)",
+         {{0, kNone}, {52, kField}, {80, kNone}, {128, kField}}},
+    });
+}
+
+// HMOVE's extra clocks count where the counters stand still: in the horizontal blank and under
+// the bar. Player 0 starts each case at 57.
+TEST_F(ConsoleTest, HmoveMovesByTheClocksThatFallInTheBlank) {
+    ExpectRows({
+        {270, "HMOVE ending at 73, HMP0 = 00h", {{0, kBack}, {49, kP0}, {57, kBack}}},
+        {267, "HMOVE ending at 74, HMP0 = 70h", {{0, kBack}, {42, kP0}, {50, kBack}}},
+        {263, "HMOVE ending at 75, HMP0 = 70h", {{0, kNone}, {8, kBack}, {50, kP0}, {58, kBack}}},
+        {260, "HMOVE at 3, HMCLR at 6", {{0, kNone}, {8, kBack}, {57, kP0}, {65, kBack}}},
+        {258, "HMOVE at 3, HMCLR at 12", {{0, kNone}, {8, kBack}, {57, kP0}, {65, kBack}}},
+        {256, "HMOVE at 3, HMP0 = 70h", {{0, kNone}, {8, kBack}, {50, kP0}, {58, kBack}}},
+        {254, "HMOVE at 10, HMP0 = 70h", {{0, kNone}, {8, kBack}, {55, kP0}, {63, kBack}}},
+        {252, "HMOVE at 21, HMP0 = 70h", {{0, kBack}, {57, kP0}, {65, kBack}}},
+        {249, "HMOVE at 40, HMP0 = 80h", {{0, kBack}, {57, kP0}, {65, kBack}}},
+    });
+}
+
+// TIM8T := 78h ending at cycle 6, INTIM loaded ending d cycles later: 77h up to d = 8, 76h for
+// 9-16, 75h from 17; TIM64T: 77h at d = 64, 76h at 66. LDY $08 (INPT0 in zero page) reads the
+// operand byte, 08h, in the bits the TIA does not drive.
+TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
+    const uint16_t timer8 = Label("Timer8");
+    const uint8_t expected8[] = {0x77, 0x76, 0x76, 0x75, 0x75};  // d = 8, 9, 16, 17, 24
+    for (unsigned k = 0; k < 5; ++k) EXPECT_EQ(AddressSpace[timer8 + k], expected8[k]) << k;
+    EXPECT_EQ(AddressSpace[Label("Timer64")], 0x77);      // d = 64
+    EXPECT_EQ(AddressSpace[Label("Timer64") + 1], 0x76);  // d = 66
+    EXPECT_EQ(AddressSpace[Label("Undriven")], 0x08);
+}
+
+}  // namespace
+}  // namespace vexmor
