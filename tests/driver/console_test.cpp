@@ -18,7 +18,7 @@ constexpr uint8_t kP0 = 0x1E;     // player 0
 constexpr uint8_t kBack = 0x44;   // COLUBK where set
 constexpr uint8_t kField = 0x3A;  // COLUPF
 
-struct RowCase {
+struct ConsoleRow {
     int line;
     const char* what;
     std::vector<Span> spans;
@@ -33,8 +33,8 @@ class ConsoleTest : public test::DriverTest {
         ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
         ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
     }
-    void ExpectRows(const std::vector<RowCase>& rows) {
-        for (const RowCase& row : rows) {
+    void ExpectRows(const std::vector<ConsoleRow>& rows) {
+        for (const ConsoleRow& row : rows) {
             SCOPED_TRACE("line " + std::to_string(row.line) + ": " + row.what);
             EXPECT_TRUE(RowIs(row.line, row.spans));
         }
