@@ -224,22 +224,22 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     if (!options.listingPath.empty()) {
         std::string reason;
         if (!ReadListingFile(options.listingPath, listing, reason)) {
-            return RefuseRun(options,
-                             {UnreadableInput("read the listing", "cannot read listing '" +
-                                                                      options.listingPath +
-                                                                      "': " + reason)},
-                             kExitFileError, err);
+            return RefuseRun(
+                options,
+                {UnreadableInput("read the listing",
+                                 "cannot read listing '" + options.listingPath + "': " + reason)},
+                kExitFileError, err);
         }
     }
     PaletteEntries colours{};
     {
         std::string reason;
         if (!ChoosePalette(options.palette, colours, reason)) {
-            return RefuseRun(options,
-                             {UnreadableInput("read the palette", "cannot read palette '" +
-                                                                      options.palette +
-                                                                      "': " + reason)},
-                             kExitFileError, err);
+            return RefuseRun(
+                options,
+                {UnreadableInput("read the palette",
+                                 "cannot read palette '" + options.palette + "': " + reason)},
+                kExitFileError, err);
         }
     }
     SetPngColours(colours);

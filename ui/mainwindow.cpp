@@ -107,8 +107,8 @@ AnalyzerArguments ParseAnalyzerArguments(const QStringList& arguments) {
 QString AnalyzerUsage() {
     return QStringLiteral(
         "usage: vexmor-analyzer [CARTRIDGE]\n"
-        "Opens the Vexmor Game Analyzer window, with CARTRIDGE (an image of 2 to 512 KB) loaded as\n"
-        "File, Load loads it.\n");
+        "Opens the Vexmor Game Analyzer window, with CARTRIDGE (an image of 2 to 512 KB)\n"
+        "loaded as File, Load loads it.\n");
 }
 
 namespace {

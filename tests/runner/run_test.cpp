@@ -360,8 +360,9 @@ TEST(Runner, UnreadableCartridgeIsNamedAndEndsWithStatusOne) {
         {QStringLiteral(VEXMOR_RUNNER_OUTPUT_DIR), "Is a directory"},
         {QStringLiteral("/dev/zero"), "it is a device, not a regular file"},
         {fifo, "it is a FIFO, not a regular file"},
-        {large, "524289 bytes is not a cartridge size this analyzer knows (2K, 4K, 8K, 12K, 16K, "
-                "32K, 64K, 128K, 256K; 3F and 3E: 4K to 512K in 2K steps)"},
+        {large,
+         "524289 bytes is not a cartridge size this analyzer knows (2K, 4K, 8K, 12K, 16K, "
+         "32K, 64K, 128K, 256K; 3F and 3E: 4K to 512K in 2K steps)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
