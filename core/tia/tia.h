@@ -105,9 +105,10 @@ inline constexpr int kVisiblePixels = 160;  // pixels of a line, after the horiz
 // what an object draws past pixel 159 shows at the start of the next line, and an object or copy
 // that starts past 159 (up to 319) is drawn too. The room past the edge takes those pixels as
 // they are drawn; the next line begins by taking them over, pixel p to p - 160. Its last 32
-// entries take the widest player starting at pixel 319, so no drawing operation checks an edge.
+// entries take the widest player starting at pixel 319, and 8 more the word that a player's last
+// eight pixels are painted through, so no drawing operation checks an edge.
 inline constexpr int kRoomEnd = 2 * kVisiblePixels;  // objects start at most at kRoomEnd - 1
-inline constexpr unsigned kLineBufferSize = kRoomEnd + 32;
+inline constexpr unsigned kLineBufferSize = kRoomEnd + 40;
 struct LineBuffers {
     bool operator==(const LineBuffers&) const = default;
     std::array<uint8_t, kLineBufferSize> objectMask{};

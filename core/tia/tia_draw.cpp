@@ -195,6 +195,18 @@ constexpr std::array<std::array<uint32_t, 256>, 3> kWidenedBits = [] {
     return table;
 }();
 
+// Eight bits, the leftmost pixel in D7, as eight bytes in buffer order: FFh where the bit is set.
+// A copy's pixels are painted through it eight at a time; the line buffers have room for the
+// eight bytes read and written back past the last pixel of the room past the edge.
+constexpr std::array<std::array<uint8_t, 8>, 256> kBitBytes = [] {
+    std::array<std::array<uint8_t, 8>, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned k = 0; k < 8; ++k) table[bits][k] = ((bits << k) & 0x80u) ? 0xFF : 0;
+    }
+    return table;
+}();
+static_assert(kLineBufferSize >= static_cast<unsigned>(kRoomEnd) + 32 + 8);
+
 // The pixels [from, to) of a copy that begins at `start`, with the registers as they stand: a
 // player shows the graphics bits that the beam meets there, a missile or the ball is solid.
 template <MovableObject Object>
@@ -215,14 +227,29 @@ void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
         uint8_t* const layer = (Line.*S::layer).data();
         const uint8_t colour = SideColour(side);
         if constexpr (Object == Player0 || Object == Player1) {
+            // Eight pixels at a time: the copy's pixels from x on as eight bits, turned into a
+            // byte mask that selects which bytes take the colour and the object's bit.
             const unsigned width = PlayerBitWidth(side);
-            const unsigned total = 8 * width;
-            const uint32_t wide = kWidenedBits[width >> 1][PlayerPatternOf(space, side).bits];
-            for (int32_t x = from; x < to; ++x) {
-                const auto offset = static_cast<unsigned>(x - start);
-                if (((wide >> (total - 1 - offset)) & 1u) == 0) continue;
-                layer[At(x)] = colour;
-                mask[At(x)] = static_cast<uint8_t>(mask[At(x)] | S::playerMask);
+            const uint64_t pattern =
+                uint64_t{kWidenedBits[width >> 1][PlayerPatternOf(space, side).bits]}
+                << (64 - 8 * width);  // the copy's first pixel in bit 63
+            const uint64_t colourBytes = EveryByte(colour);
+            const uint64_t objectBytes = EveryByte(S::playerMask);
+            for (int32_t x = from; x < to; x += 8) {
+                const unsigned pixels = static_cast<unsigned>(std::min(8, to - x));
+                const auto bits = static_cast<unsigned>(
+                    ((pattern << static_cast<unsigned>(x - start)) >> 56) & (0xFF00u >> pixels));
+                if (bits == 0) continue;
+                uint64_t on = 0;
+                std::memcpy(&on, kBitBytes[bits].data(), sizeof on);
+                uint64_t colours = 0;
+                std::memcpy(&colours, layer + x, sizeof colours);
+                colours = (colours & ~on) | (colourBytes & on);
+                std::memcpy(layer + x, &colours, sizeof colours);
+                uint64_t masks = 0;
+                std::memcpy(&masks, mask + x, sizeof masks);
+                masks |= on & objectBytes;
+                std::memcpy(mask + x, &masks, sizeof masks);
             }
         } else {
             for (int32_t x = from; x < to; ++x) {

@@ -345,10 +345,44 @@ bool CountsInBlank(int32_t clock, bool bar) {
 }
 }  // namespace
 
+// Steps [step, end) in which no mark is cleared all do the same: every marked object takes an
+// extra clock. They are carried out together, the extra clocks counted by where they fall.
+void SkipSteps(int32_t step, int32_t end) {
+    uint8_t thisLine = 0;
+    uint8_t nextLine = 0;
+    for (int32_t s = step; s < end; ++s) {
+        const int32_t pulse = Tia.hmoveClock + kPulseLag + kStepClocks * s;
+        if (pulse < kLineClocks) {
+            if (CountsInBlank(pulse, Line.hmoveBar)) ++thisLine;
+        } else if (CountsInBlank(pulse - kLineClocks, Tia.barNextLine)) {
+            ++nextLine;
+        }
+    }
+    for (unsigned k = 0; k < 5; ++k) {
+        if (!(Tia.hmoveLatched & (1u << k))) continue;
+        Tia.position[k] = WrapPixel(Tia.position[k] - thisLine);
+        Tia.pendingMotion[k] = static_cast<uint8_t>(Tia.pendingMotion[k] + nextLine);
+    }
+    Tia.hmoveStep = end;
+}
+
 void MotionUpTo(int32_t clock) {
     while (Tia.hmoveStep != TiaState::kHmoveDone) {
         const int32_t step = Tia.hmoveStep;
-        if (Tia.hmoveClock + kCompareLead + kStepClocks * step >= clock) return;
+        const int32_t firstCompare = Tia.hmoveClock + kCompareLead + kStepClocks * step;
+        if (firstCompare >= clock) return;
+        // The steps before the clock, up to the first that can clear a mark (a motion register
+        // stored meanwhile carries the steps out to its store first, so the plan holds).
+        int32_t end =
+            std::min(step + (clock - 1 - firstCompare) / kStepClocks + 1, 2 * kCounterSteps);
+        for (unsigned k = 0; k < 5; ++k) {
+            const int32_t match = 8 - Tia.motion[k];
+            if ((Tia.hmoveLatched & (1u << k)) && match >= step && match < end) end = match;
+        }
+        if (end > step) {
+            SkipSteps(step, end);
+            continue;
+        }
         const int32_t pulse = Tia.hmoveClock + kPulseLag + kStepClocks * step;
         for (unsigned k = 0; k < 5; ++k) {
             const auto bit = static_cast<uint8_t>(1u << k);
