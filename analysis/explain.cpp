@@ -109,7 +109,7 @@ Decision BallDecision(const uint8_t* space, int32_t p) {
     const CopyAt at = CopyCovering(Ball, p);
     if (at.start == kNoCopy) {
         const LineCopies copies = CopiesBegunIn(Ball, 0, kVisiblePixels);
-        if (copies.count == 0) return {false, Format("the ball begins in no pixel of this line")};
+        if (copies.count == 0) return {false, "the ball begins in no pixel of this line"};
         return {false, Format("ball at %s, not here", Pixels(copies.start[0], width).c_str())};
     }
     return {true, Format("ball at %s", Pixels(at.start, width).c_str())};

@@ -286,7 +286,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         action->setCheckable(true);
         // The switch as the key toggles it: set is A.
         const uint8_t bit = action == LeftDifficulty1 ? 0x40 : 0x80;
-        connect(action, &QAction::triggered, this, [this, bit](bool checked) {
+        connect(action, &QAction::triggered, this, [bit](bool checked) {
             Controllers.consoleSwitches = static_cast<uint8_t>(
                 checked ? Controllers.consoleSwitches | bit : Controllers.consoleSwitches & ~bit);
         });
