@@ -278,6 +278,49 @@ TEST_F(DebuggerTest, AnEditOfResp0MovesThePlayerFromTheStopsLine) {
     EXPECT_EQ(FirstPixelOf(frame_, 100, 0x1E), 3 * 32 - 63);
 }
 
+// The registers, a flag, PC and RAM edited at a stop; stepping back takes the edits back, and an
+// edit after going back drops the kept frames after it. A load forgets the edits.
+TEST_F(DebuggerTest, EditsAreTakenBackByGoingBackAndStartANewTimeline) {
+    const SymbolTable symbols = CartSymbols();
+    debugger_.KeepFrames(true);
+    debugger_.Run(3, frame_.rows.data());
+    ASSERT_EQ(debugger_.KeptCount(), 3u);
+    debugger_.StepBackFrame(frame_.rows.data());  // the start of the third kept frame
+    debugger_.StepBackFrame(frame_.rows.data());  // the start of the second
+    ASSERT_EQ(debugger_.CurrentKept(), 0);
+    const ParsedConditionTerms at = ParseConditionText("line 150 and at MidKernel", &symbols);
+    ASSERT_TRUE(debugger_.RunUntil(at.terms, 1, frame_.rows.data()).midFrame);
+    EXPECT_EQ(debugger_.KeptCount(), 3u) << "the same input: the same timeline";
+
+    EXPECT_TRUE(debugger_.SetCpuRegister('y', 0x42));
+    EXPECT_FALSE(debugger_.SetCpuRegister('Q', 0x00));
+    debugger_.SetFlag(FlagC, true);
+    debugger_.SetFlag(FlagZ, false);
+    debugger_.SetPc(Label("NoShip"));
+    EXPECT_TRUE(debugger_.SetRam(0x81, 0x99));
+    EXPECT_FALSE(debugger_.SetRam(0x7F, 0x99));
+    EXPECT_EQ(Cpu.Y, 0x42);
+    EXPECT_EQ(Cpu.P & (FlagC | FlagZ), FlagC);
+    EXPECT_EQ(AddressSpace[0x81], 0x99);
+    EXPECT_TRUE(debugger_.Edited());
+    EXPECT_EQ(debugger_.KeptCount(), 2u) << "the frames after the edited one are dropped";
+
+    // Going on from the edit: PC at NoShip runs DEY with Y = 42h.
+    const DebugStop step = debugger_.StepInstruction(frame_.rows.data());
+    EXPECT_EQ(step.last.pc & kAddressMask, Label("NoShip"));
+    EXPECT_EQ(step.last.Y, 0x41);
+
+    // Back to the frame's start: the machine as kept, without the edits.
+    debugger_.StepBackFrame(frame_.rows.data());
+    auto now = std::make_unique<MachineSnapshot>();
+    TakeSnapshot(*now);
+    EXPECT_TRUE(test::SameMachine(*debugger_.KeptFrame(1), *now));
+    EXPECT_TRUE(debugger_.Edited()) << "until the next load";
+    debugger_.ForgetMachine();
+    EXPECT_FALSE(debugger_.Edited());
+    EXPECT_EQ(debugger_.KeptCount(), 0u);
+}
+
 // A kept frame copies the cartridge's RAM only as far as its scheme has RAM: 600 frames of a
 // 4 KB cartridge, and of one with 32 KB of RAM, stay within a few tens of MB.
 TEST(DebuggerMemoryTest, AKeptFrameCopiesOnlyTheSchemesRam) {
