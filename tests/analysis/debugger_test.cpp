@@ -201,6 +201,26 @@ TEST_F(DebuggerTest, StepsGoToTheNextInstructionLineAndFrame) {
     EXPECT_EQ(FrameLinesTaken(), referenceLines_);
 }
 
+// Stopped mid-line, the line is drawn up to the pixel where the stop's instruction acted, and
+// DrawLineSoFar puts that part into its row as the line's end does.
+TEST_F(DebuggerTest, TheStopsLineIsDrawnUpToTheBeam) {
+    const SymbolTable symbols = CartSymbols();
+    // DEY after the branch acts past player 0's first pixel, 42.
+    const ParsedConditionTerms at = ParseConditionText("line 150 and at NoShip", &symbols);
+    const DebugStop stop = debugger_.RunUntil(at.terms, 1, frame_.rows.data());
+    ASSERT_TRUE(stop.midFrame);
+    const int32_t pixel = stop.last.pixel;
+    ASSERT_GT(pixel, 42);
+    EXPECT_EQ(PixelsDrawn, pixel);
+    DrawLineSoFar(frame_.rows.data());
+    const uint8_t* row = frame_.rows[150];
+    const auto bytes = static_cast<std::ptrdiff_t>(2 * pixel);
+    const std::vector<uint8_t> soFar(row, row + bytes);
+    EXPECT_EQ(FirstPixelOf(frame_, 150, 0x1E), 42);
+    debugger_.Run(1, frame_.rows.data());
+    EXPECT_EQ(std::vector<uint8_t>(row, row + bytes), soFar);
+}
+
 // Going back replays from the kept frame start: back an instruction, a line or a frame and
 // forward again, the machine is the same; running on from a kept frame with its kept input gives
 // the kept frames, other input starts a new timeline there.
