@@ -298,6 +298,24 @@ TEST_F(DebuggerTest, AnEditOfResp0MovesThePlayerFromTheStopsLine) {
     EXPECT_EQ(FirstPixelOf(frame_, 100, 0x1E), 3 * 32 - 63);
 }
 
+// Between frames, a step back goes into the frame that ended: after its last instruction but the
+// one that ended it (VSYNC, after which no frame pauses), and a line back from there.
+TEST_F(DebuggerTest, SteppingBackFromBetweenFramesGoesIntoTheFrameThatEnded) {
+    debugger_.KeepFrames(true);
+    debugger_.Run(1, frame_.rows.data());
+    const std::size_t last = reference_.size() - 1;
+    ASSERT_EQ(reference_[last].status, StatusVsync);
+    DebugStop stop = debugger_.StepBackInstruction(frame_.rows.data());
+    ExpectStopAfter(stop, last - 1);
+    const int32_t line = reference_[last - 1].line;
+    stop = debugger_.StepBackLine(frame_.rows.data());
+    ExpectStopAfter(stop, RowWhere([&](const TracedInstruction& e) { return e.line == line + 1; }));
+    // Nothing kept before the first frame: back to its start.
+    debugger_.StepBackFrame(frame_.rows.data());
+    EXPECT_EQ(debugger_.CurrentKept(), -1);
+    EXPECT_EQ(debugger_.StepBackFrame(frame_.rows.data()).reason, StopReason::Nothing);
+}
+
 // The registers, a flag, PC and RAM edited at a stop; stepping back takes the edits back, and an
 // edit after going back drops the kept frames after it. A load forgets the edits.
 TEST_F(DebuggerTest, EditsAreTakenBackByGoingBackAndStartANewTimeline) {
