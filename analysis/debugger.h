@@ -81,8 +81,8 @@ class Debugger {
     void SetListener(FrameListener* listener) { listener_ = listener; }
 
     // ---- Running and stepping (the lines drawn go through rows, as in RunFrame) ----
-    // Runs until `frames` frames have ended (a paused frame's end counts as one) or an enabled
-    // breakpoint holds, or a frame ends on a bad opcode.
+    // Runs until `frames` frames (at least one) have ended (a paused frame's end counts as one) or
+    // an enabled breakpoint holds, or a frame ends on a bad opcode.
     DebugStop Run(uint32_t frames, uint8_t* const* rows);
     // Runs until the condition holds (as a breakpoint would) within `frames` frame ends; the
     // breakpoints stay out of it.
