@@ -223,11 +223,32 @@ inline PlayfieldBit PlayfieldBitAt(unsigned pixel, bool reflected) {
     return {PF2, block - 12};
 }
 
+// ---- Priority and score mode ----
+//
+// Score mode (CTRLPF D1) makes the playfield a part of player 0 in the left half (pixels 0-79)
+// and of player 1 in the right: it takes that player's colour and its place in the priority,
+// so in the left half it covers player 1, missile 1 and the ball, and in the right half the
+// ball, while player 0 and missile 0 stay in front of it everywhere. The ball keeps COLUPF and
+// its own place. Under CTRLPF D2 the playfield and the ball come first, and the playfield is
+// drawn in COLUPF whatever D1 says.
+inline constexpr unsigned kHalfLine = 80;
+
+// Whether the playfield takes the players' colours and priority: D1 without D2.
+inline bool ScoreModeColours() { return Tia.scoreMode && Tia.priorityTable == &PriorityScoreLeft; }
+
+// The priority table that decides `pixel`: score mode's holds in the left half only; the
+// playfield's place as player 1's in the right half is the normal table's own order (player 0
+// first, then player 1 and the playfield, whose colours are the same there).
+inline const PriorityTable& PriorityTableAt(unsigned pixel) {
+    if (pixel >= kHalfLine && Tia.priorityTable == &PriorityScoreLeft) return PriorityNormal;
+    return *Tia.priorityTable;
+}
+
 // The colour of a block that is on: COLUPF, or in score mode the colour of player 0 in the left
-// half (pixels 0-79) and of player 1 in the right. The ball keeps COLUPF.
+// half and of player 1 in the right.
 inline uint8_t PlayfieldColourAt(unsigned pixel) {
-    if (!Tia.scoreMode) return Tia.playfieldColour;
-    return pixel < 80 ? Tia.player0Colour : Tia.player1Colour;
+    if (!ScoreModeColours()) return Tia.playfieldColour;
+    return pixel < kHalfLine ? Tia.player0Colour : Tia.player1Colour;
 }
 
 }  // namespace vexmor

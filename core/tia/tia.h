@@ -40,9 +40,11 @@ inline constexpr ObjectMask MaskMissile1 = 32;
 
 using PriorityTable = std::array<uint8_t, 64>;  // ObjectMask -> colour layer index
 
-// Priority and collisions, one look-up each per pixel, indexed by ObjectMask.
+// Priority and collisions, one look-up each per pixel, indexed by ObjectMask. Score mode's
+// table holds for the left half; its right half follows the normal table (drawing_rules.h).
 extern const PriorityTable PriorityNormal;
 extern const PriorityTable PriorityPlayfieldFirst;
+extern const PriorityTable PriorityScoreLeft;
 extern const std::array<uint16_t, 64> CollisionPairs;
 
 // What the drawing needs, computed once per register write.
@@ -65,7 +67,9 @@ struct TiaState {
     std::array<uint8_t, 15> PlayfieldBlocks{};
     uint8_t playfieldWindow = 0;  // 0 normal, 5 reflected
     bool scoreMode = false;
-    const PriorityTable* priorityTable = &PriorityNormal;  // or &PriorityPlayfieldFirst
+    // &PriorityPlayfieldFirst under CTRLPF D2, else &PriorityScoreLeft under D1, else
+    // &PriorityNormal
+    const PriorityTable* priorityTable = &PriorityNormal;
     uint8_t delayedGrp0 = 0;
     uint8_t delayedGrp1 = 0;
     uint8_t delayedEnabl = 0;

@@ -123,7 +123,9 @@ void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
     space[reg] = value;
     Tia.playfieldWindow = (value & 0x01) ? 5 : 0;
     Tia.scoreMode = (value & 0x02) != 0;
-    Tia.priorityTable = (value & 0x04) ? &PriorityPlayfieldFirst : &PriorityNormal;
+    Tia.priorityTable = (value & 0x04)   ? &PriorityPlayfieldFirst
+                        : (value & 0x02) ? &PriorityScoreLeft
+                                         : &PriorityNormal;
     Tia.ballWidth = ObjectSizes[(value >> 4) & 3u];
 }
 
@@ -437,6 +439,7 @@ void ResetTia() {
     VblankOn = false;
     Tia.collisionWord = 0;
     Tia.scoreMode = false;
+    if (Tia.priorityTable == &PriorityScoreLeft) Tia.priorityTable = &PriorityNormal;
 }
 
 }  // namespace vexmor

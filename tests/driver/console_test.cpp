@@ -3,6 +3,7 @@
 // cartridge run in a frame loop; they are written here as fixed values.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/frame/frame.h"
@@ -17,6 +18,8 @@ constexpr uint8_t kNone = 0x00;   // the background where not said otherwise
 constexpr uint8_t kP0 = 0x1E;     // player 0
 constexpr uint8_t kBack = 0x44;   // COLUBK where set
 constexpr uint8_t kField = 0x3A;  // COLUPF
+constexpr uint8_t kP1 = 0x44;     // player 1
+constexpr uint8_t kNew = 0x86;    // a colour stored in the middle of a line
 
 struct ConsoleRow {
     int line;
@@ -24,20 +27,31 @@ struct ConsoleRow {
     std::vector<Span> spans;
 };
 
-class ConsoleTest : public test::DriverTest {
+// Runs a console cartridge: the reset frame, then the frame whose lines the tests look at.
+class ConsoleCartTest : public test::DriverTest {
   protected:
-    void SetUp() override {
-        DriverTest::SetUp();
-        Start("tia_console");
-        // The reset frame ends after the clearing; the lines of the second frame are fixed.
+    void StartCart(std::string_view stem) {
+        Start(stem);
         ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
         ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
     }
-    void ExpectRows(const std::vector<ConsoleRow>& rows) {
+    // Each row's `line` is the frame's line, or with a marker line, the row's distance below
+    // it (line marker - row.line).
+    static constexpr int kNoMarker = -1;
+    void ExpectRows(const std::vector<ConsoleRow>& rows, int marker = kNoMarker) {
         for (const ConsoleRow& row : rows) {
             SCOPED_TRACE("line " + std::to_string(row.line) + ": " + row.what);
-            EXPECT_TRUE(RowIs(row.line, row.spans));
+            EXPECT_TRUE(RowIs(marker == kNoMarker ? row.line : marker - row.line, row.spans));
         }
+    }
+};
+
+class ConsoleTest : public ConsoleCartTest {
+  protected:
+    // The reset frame ends after the clearing; the lines of the second frame are fixed.
+    void SetUp() override {
+        DriverTest::SetUp();
+        StartCart("tia_console");
     }
 };
 
@@ -126,6 +140,129 @@ TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
     EXPECT_EQ(AddressSpace[Label("Timer64")], 0x77);      // d = 64
     EXPECT_EQ(AddressSpace[Label("Timer64") + 1], 0x76);  // d = 66
     EXPECT_EQ(AddressSpace[Label("Undriven")], 0x08);
+}
+
+// ---- tia_playfield_rules.asm: score mode, CTRLPF and COLUPF in the middle of a line ----
+//
+// Its rows are counted from the marker line (COLUBK = 0Eh across the line), row n being line
+// kMarkerLine - n; the line numbers of the frame follow from the cartridge's fixed vertical
+// blank.
+class PlayfieldRulesTest : public ConsoleCartTest {
+  protected:
+    static constexpr int kMarkerLine = 258;
+    void SetUp() override {
+        DriverTest::SetUp();
+        StartCart("tia_playfield_rules");
+        ASSERT_TRUE(RowIs(kMarkerLine, {{0, 0x0E}}));
+    }
+    void ExpectRows(const std::vector<ConsoleRow>& rows) {
+        ConsoleCartTest::ExpectRows(rows, kMarkerLine);
+    }
+};
+
+// Score mode gives the playfield player 0's colour and priority in the left half and player
+// 1's in the right: it covers player 1 and the ball in the left half, the ball in the right,
+// and only player 0 stays in front of it there. With the playfield over the players (D2) it is
+// drawn in COLUPF. The ball out of the playfield keeps COLUPF and its own priority. The
+// playfield at 0-15, 48-95, 128-159; player 1 at 60, player 0 at 129.
+TEST_F(PlayfieldRulesTest, ScoreModeGivesThePlayfieldThePlayersColourAndPriority) {
+    ExpectRows({
+        {2,
+         "CTRLPF = 00h",
+         {{0, kField},
+          {16, kNone},
+          {48, kField},
+          {60, kP1},
+          {68, kField},
+          {96, kNone},
+          {128, kField},
+          {129, kP0},
+          {137, kField}}},
+        {3,
+         "CTRLPF = 02h: player 1 hidden in the left half",
+         {{0, kP0},
+          {16, kNone},
+          {48, kP0},
+          {80, kP1},
+          {96, kNone},
+          {128, kP1},
+          {129, kP0},
+          {137, kP1}}},
+        {4, "CTRLPF = 04h", {{0, kField}, {16, kNone}, {48, kField}, {96, kNone}, {128, kField}}},
+        {5,
+         "CTRLPF = 06h: COLUPF",
+         {{0, kField}, {16, kNone}, {48, kField}, {96, kNone}, {128, kField}}},
+        {6,
+         "CTRLPF = 03h: the halves meet at 80 in the reflected playfield too",
+         {{0, kP0},
+          {16, kNone},
+          {48, kP0},
+          {80, kP1},
+          {112, kNone},
+          {129, kP0},
+          {137, kNone},
+          {144, kP1}}},
+        {9,
+         "CTRLPF = 32h, the ball at 59-66 in the left half's playfield",
+         {{0, kP0}, {16, kNone}, {48, kP0}, {80, kP1}, {96, kNone}, {128, kP1}}},
+        {10,
+         "CTRLPF = 36h, the ball in the playfield",
+         {{0, kField}, {16, kNone}, {48, kField}, {96, kNone}, {128, kField}}},
+        {12,
+         "CTRLPF = 32h, the ball at 140-147 in the right half's playfield",
+         {{0, kP0},
+          {16, kNone},
+          {48, kP0},
+          {80, kP1},
+          {96, kNone},
+          {128, kP1},
+          {129, kP0},
+          {137, kP1}}},
+        {14,
+         "CTRLPF = 32h, the ball at 38-45 under player 1 at 22-53, no playfield there",
+         {{0, kP0}, {16, kNone}, {22, kP1}, {54, kNone}, {80, kP1}, {96, kNone}}},
+        {15,
+         "CTRLPF = 36h, the ball over player 1",
+         {{0, kField},
+          {16, kNone},
+          {22, kP1},
+          {38, kField},
+          {46, kP1},
+          {54, kNone},
+          {80, kField},
+          {96, kNone}}},
+    });
+}
+
+// Priority and score mode act from the pixel of the store; so do the colours, inside a
+// playfield block too. Player 0 at 57 over the playfield at 48-79 and 128-159.
+TEST_F(PlayfieldRulesTest, PriorityScoreAndColoursActFromTheStoresPixel) {
+    ExpectRows({
+        {28,
+         "CTRLPF := 04h ending at cycle 42 (pixel 58)",
+         {{0, kNone}, {48, kField}, {57, kP0}, {58, kField}, {80, kNone}, {128, kField}}},
+        {30,
+         "CTRLPF := 04h ending at cycle 43 (pixel 61)",
+         {{0, kNone}, {48, kField}, {57, kP0}, {61, kField}, {80, kNone}, {128, kField}}},
+        {32,
+         "CTRLPF := 02h ending at cycle 43 (pixel 61)",
+         {{0, kNone}, {48, kField}, {57, kP0}, {80, kNone}, {128, kP1}}},
+        {34,
+         "CTRLPF := 02h ending at cycle 38 (pixel 46)",
+         {{0, kNone}, {48, kP0}, {80, kNone}, {128, kP1}}},
+        {36,
+         "COLUPF := 86h ending at cycle 25 (pixel 7)",
+         {{0, kField}, {7, kNew}, {16, kNone}, {80, kNew}, {96, kNone}}},
+        {38,
+         "COLUPF := 86h ending at cycle 26 (pixel 10)",
+         {{0, kField}, {10, kNew}, {16, kNone}, {80, kNew}, {96, kNone}}},
+        {40,
+         "COLUPF := 86h ending at cycle 27 (pixel 13)",
+         {{0, kField}, {13, kNew}, {16, kNone}, {80, kNew}, {96, kNone}}},
+        {42,
+         "COLUP0 := 86h ending at cycle 26 (pixel 10) in score mode",
+         {{0, kP0}, {10, kNew}, {16, kNone}, {80, kP1}, {96, kNone}}},
+    });
 }
 
 }  // namespace
