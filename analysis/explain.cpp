@@ -91,10 +91,19 @@ struct Decision {
 };
 
 Decision PlayfieldDecision(int32_t p) {
-    const PlayfieldBit source = PlayfieldBitAt(static_cast<unsigned>(p), Tia.playfieldWindow != 0);
+    const bool reflected = Tia.playfieldWindow != 0;
+    const PlayfieldBit source = PlayfieldBitAt(static_cast<unsigned>(p), reflected);
     const bool on = PlayfieldBlockOn(PlayfieldGroups(), static_cast<unsigned>(p));
     const char* name = source.reg == PF0 ? "PF0" : source.reg == PF1 ? "PF1" : "PF2";
-    return {on, Format("%s bit %u is %d for this block", name, source.bit, on ? 1 : 0)};
+    std::string reason = Format("%s bit %u is %d for this block", name, source.bit, on ? 1 : 0);
+    // A reflection stored after the middle of the line waits for the next line's right half.
+    if (p >= static_cast<int32_t>(kHalfLine) && Tia.nextLineWindow != Tia.playfieldWindow) {
+        reason += Format(
+            " (CTRLPF D0 stored at cycle %d, past the middle of the line, %s the "
+            "right half from the next line on)",
+            ProbeCapture.writers[CTRLPF].cycle, reflected ? "stops reflecting" : "reflects");
+    }
+    return {on, reason};
 }
 
 Decision BallDecision(const uint8_t* space, int32_t p) {

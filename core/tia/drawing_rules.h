@@ -17,6 +17,9 @@ namespace vexmor {
 static_assert(GRP1 == GRP0 + 1 && REFP1 == REFP0 + 1 && VDELP1 == VDELP0 + 1 &&
               ENAM1 == ENAM0 + 1 && RESMP1 == RESMP0 + 1);
 
+// The middle of the line: the left half is pixels 0-79, the right half 80-159.
+inline constexpr unsigned kHalfLine = 80;
+
 // ---- Enable rules ----
 
 // Whether an object is drawn where its start lies, and if not, why not.
@@ -199,8 +202,15 @@ struct LineCopies {
 // store that takes effect at pixel r shows from the first block that begins at r + 2 or later.
 inline constexpr int32_t kPlayfieldLatchLead = 2;
 
-// The ten groups of the line as the window selects them.
+// The ten groups of the line as the window selects them. The left half is the same in either
+// window; the right half takes CTRLPF D0 as it stands at its start, pixel 80 (kHalfLine): a
+// store that acts later reflects the right half (or stops reflecting it) from the next line on.
 inline const uint8_t* PlayfieldGroups() { return Tia.PlayfieldBlocks.data() + Tia.playfieldWindow; }
+
+// Whether a CTRLPF store that acts at `pixel` (kBeamInBlank, -1, in the horizontal blank)
+// decides the reflection of this line's right half; one that acts later decides the next
+// line's.
+inline bool ReflectionTakenThisLine(int32_t pixel) { return pixel < int32_t{kHalfLine}; }
 
 // Whether the block that holds `pixel` (0 to 159) is on.
 inline bool PlayfieldBlockOn(const uint8_t* groups, unsigned pixel) {
@@ -231,7 +241,6 @@ inline PlayfieldBit PlayfieldBitAt(unsigned pixel, bool reflected) {
 // ball, while player 0 and missile 0 stay in front of it everywhere. The ball keeps COLUPF and
 // its own place. Under CTRLPF D2 the playfield and the ball come first, and the playfield is
 // drawn in COLUPF whatever D1 says.
-inline constexpr unsigned kHalfLine = 80;
 
 // Whether the playfield takes the players' colours and priority: D1 without D2.
 inline bool ScoreModeColours() { return Tia.scoreMode && Tia.priorityTable == &PriorityScoreLeft; }

@@ -65,7 +65,8 @@ struct TiaState {
     std::array<int32_t, 5> position{};   // by MovableObject: where the main copy begins, 0-159
     std::array<int32_t, 5> motion{};     // by MovableObject; -7 to +8 (HMxx D7-D4 negated)
     std::array<uint8_t, 15> PlayfieldBlocks{};
-    uint8_t playfieldWindow = 0;  // 0 normal, 5 reflected
+    uint8_t playfieldWindow = 0;  // 0 normal, 5 reflected: the right half of this line
+    uint8_t nextLineWindow = 0;   // what CTRLPF D0 last said, for the right half of the next line
     bool scoreMode = false;
     // &PriorityPlayfieldFirst under CTRLPF D2, else &PriorityScoreLeft under D1, else
     // &PriorityNormal

@@ -453,6 +453,7 @@ void TakeOverRoom() {
 }  // namespace
 
 void BeginLineDrawing() {
+    Tia.playfieldWindow = Tia.nextLineWindow;
     std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
     std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
     Line.carried = 0;

@@ -121,7 +121,8 @@ void WriteColour(uint8_t* space, unsigned reg, uint8_t value) {
 
 void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
     space[reg] = value;
-    Tia.playfieldWindow = (value & 0x01) ? 5 : 0;
+    Tia.nextLineWindow = (value & 0x01) ? 5 : 0;
+    if (ReflectionTakenThisLine(BeamPixel)) Tia.playfieldWindow = Tia.nextLineWindow;
     Tia.scoreMode = (value & 0x02) != 0;
     Tia.priorityTable = (value & 0x04)   ? &PriorityPlayfieldFirst
                         : (value & 0x02) ? &PriorityScoreLeft

@@ -114,6 +114,18 @@ TEST_F(ExplainTest, ScoreModeGivesThePlayfieldThePlayersPriority) {
     EXPECT_EQ(front[kPlayfield].reason, "drawn but covered by player 0");
 }
 
+// CTRLPF D0 set by a store ending at cycle 50 (pixel 82) leaves the right half of its line
+// unreflected (tia_playfield_rules.asm, line 237); one ending at 49 reflects it (line 239).
+TEST_F(ExplainTest, AReflectionStoredPastTheMiddleWaitsForTheNextLine) {
+    const auto late = Probed(237, 84, "tia_playfield_rules");
+    EXPECT_TRUE(late[kPlayfield].drawn);
+    EXPECT_EQ(late[kPlayfield].reason,
+              "drawn and visible: PF0 bit 5 is 1 for this block (CTRLPF D0 stored at cycle 50, "
+              "past the middle of the line, reflects the right half from the next line on)");
+    const auto early = Probed(239, 150, "tia_playfield_rules");
+    EXPECT_EQ(early[kPlayfield].reason, "drawn and visible: PF0 bit 6 is 1 for this block");
+}
+
 TEST_F(ExplainTest, EnablesPositionsAndTheBlank) {
     const auto e = Probed(150, 100);
     EXPECT_EQ(e[kPlayfield].reason, "PF1 bit 6 is 0 for this block");  // the right half repeats

@@ -234,6 +234,23 @@ TEST_F(PlayfieldRulesTest, ScoreModeGivesThePlayfieldThePlayersColourAndPriority
     });
 }
 
+// The right half takes CTRLPF D0 as it stands at the middle of the line: a store that takes
+// effect by pixel 79 reflects (or stops reflecting) the right half, one at 82 leaves it as it
+// was. The playfield at 0-15 and 80-95, reflected at 144-159.
+TEST_F(PlayfieldRulesTest, TheRightHalfTakesTheReflectionAtTheMiddle) {
+    const std::vector<Span> normal = {{0, kField}, {16, kNone}, {80, kField}, {96, kNone}};
+    const std::vector<Span> reflected = {{0, kField}, {16, kNone}, {144, kField}};
+    ExpectRows({
+        {17, "CTRLPF := 01h ending at cycle 40 (pixel 52)", reflected},
+        {19, "CTRLPF := 01h ending at cycle 49 (pixel 79)", reflected},
+        {21, "CTRLPF := 01h ending at cycle 50 (pixel 82)", normal},
+        {22, "CTRLPF = 01h from the line before", reflected},
+        {23, "CTRLPF := 00h ending at cycle 49 (pixel 79)", normal},
+        {25, "CTRLPF := 00h ending at cycle 50 (pixel 82)", reflected},
+        {26, "CTRLPF = 00h from the line before", normal},
+    });
+}
+
 // Priority and score mode act from the pixel of the store; so do the colours, inside a
 // playfield block too. Player 0 at 57 over the playfield at 48-79 and 128-159.
 TEST_F(PlayfieldRulesTest, PriorityScoreAndColoursActFromTheStoresPixel) {
