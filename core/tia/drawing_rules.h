@@ -72,7 +72,8 @@ inline PlayerPattern PlayerPatternOf(const uint8_t* space, unsigned side) {
 }
 
 // A player's graphics reach the picture one clock after the shift register: a GRP store that
-// takes effect at pixel r shows from pixel r + 1.
+// takes effect at pixel r shows from pixel r + 1. So do REFP, ENAM, ENABL and the ball's size
+// (CTRLPF D5-D4), inside a copy too; NUSIZ's missile size and the colours act at r.
 inline constexpr int32_t kGraphicsLatchLead = 1;
 
 // Pixels per graphics bit of a player (1, 2 or 4; NUSIZ D2-D0), so a copy is 8 times as wide.

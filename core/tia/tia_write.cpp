@@ -55,7 +55,8 @@ void BeamFirst(uint8_t* space, unsigned reg, uint8_t value) {
     Write(space, reg, value);
 }
 
-// GRP0 and GRP1 (with the older graphics and enable they latch) show a clock late.
+// GRP0 and GRP1 (with the older graphics and enable they latch), REFP0, REFP1, ENAM0, ENAM1
+// and ENABL show a clock late.
 template <WriteHandler Write>
 void GraphicsFirst(uint8_t* space, unsigned reg, uint8_t value) {
     CatchUpWithBeamAhead(kGraphicsLatchLead);
@@ -119,7 +120,10 @@ void WriteColour(uint8_t* space, unsigned reg, uint8_t value) {
     Tia.*Colour = value;
 }
 
+// The reflection, score mode and priority act at the store's pixel (the reflection for the
+// right half only from its start), the ball's size a clock later.
 void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
+    CatchUpWithBeam();
     space[reg] = value;
     Tia.nextLineWindow = (value & 0x01) ? 5 : 0;
     if (ReflectionTakenThisLine(BeamPixel)) Tia.playfieldWindow = Tia.nextLineWindow;
@@ -127,6 +131,7 @@ void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
     Tia.priorityTable = (value & 0x04)   ? &PriorityPlayfieldFirst
                         : (value & 0x02) ? &PriorityScoreLeft
                                          : &PriorityNormal;
+    CatchUpWithBeamAhead(kGraphicsLatchLead);
     Tia.ballWidth = ObjectSizes[(value >> 4) & 3u];
 }
 
@@ -267,9 +272,9 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[COLUP1] = &BeamFirst<&WriteColour<&TiaState::player1Colour>>;
     t[COLUPF] = &BeamFirst<&WriteColour<&TiaState::playfieldColour>>;
     t[COLUBK] = &BeamFirst<&WriteColour<&TiaState::backgroundColour>>;
-    t[CTRLPF] = &BeamFirst<&WriteCtrlpf>;
-    t[REFP0] = &BeamFirst<&KeepImage>;
-    t[REFP1] = &BeamFirst<&KeepImage>;
+    t[CTRLPF] = &WriteCtrlpf;
+    t[REFP0] = &GraphicsFirst<&KeepImage>;
+    t[REFP1] = &GraphicsFirst<&KeepImage>;
     t[PF0] = &PlayfieldFirst<&WritePf0>;
     t[PF1] = &PlayfieldFirst<&WritePf1>;
     t[PF2] = &PlayfieldFirst<&WritePf2>;
@@ -286,9 +291,9 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[AUDV1] = &KeepMaskedImage<0x0F>;
     t[GRP0] = &GraphicsFirst<&WriteGrp0>;
     t[GRP1] = &GraphicsFirst<&WriteGrp1>;
-    t[ENAM0] = &BeamFirst<&KeepImage>;
-    t[ENAM1] = &BeamFirst<&KeepImage>;
-    t[ENABL] = &BeamFirst<&KeepImage>;
+    t[ENAM0] = &GraphicsFirst<&KeepImage>;
+    t[ENAM1] = &GraphicsFirst<&KeepImage>;
+    t[ENABL] = &GraphicsFirst<&KeepImage>;
     t[HMP0] = &WriteMotion<Player0>;
     t[HMP1] = &WriteMotion<Player1>;
     t[HMM0] = &WriteMotion<Missile0>;
@@ -332,11 +337,11 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> TiaWrite = [] {
 // HMOVE starts a 4-bit counter that steps every 4 clocks, 16 steps in all, and marks every object
 // for motion. At step j each marked object's motion value (HMxx D7-D4 with D7 inverted, 0-15) is
 // compared with j: equal, the mark is cleared; otherwise the object takes an extra clock 8
-// clocks later. So an object takes as many extra clocks as its value, 8 plus the pixels to the
-// left, when nothing changes meanwhile. A motion register stored after its comparison has
-// passed leaves the mark set: the object then takes an extra clock every 4 clocks until the next
-// HMOVE. An extra clock moves the object only in the horizontal blank (and under the bar); in
-// the visible part the counter is clocked anyway.
+// clocks later. So an object takes as
+// many extra clocks as its value, 8 plus the pixels to the left, when nothing changes meanwhile. A
+// motion register stored after its comparison has passed leaves the mark set: the object then takes
+// an extra clock every 4 clocks until the next HMOVE. An extra clock moves the object only in the
+// horizontal blank (and under the bar); in the visible part the counter is clocked anyway.
 namespace {
 inline constexpr int32_t kCompareLead = 1;  // step j compares at clock HMOVE + 1 + 4j
 inline constexpr int32_t kPulseLag = 9;     // and its extra clock comes at HMOVE + 9 + 4j

@@ -11,13 +11,6 @@
     include "cart.inc"
     include "timing.inc"
 
-    ; {1} := {2} by a store ending at cycle {3} (at least 7) of a line begun at cycle 0
-    MAC STORE_AT
-        lda #{2}
-        SLEEP {3} - 5
-        sta {1}
-    ENDM
-
     SEG code
     ORG $F000
 Reset:
