@@ -85,6 +85,19 @@ struct TiaState {
     std::array<uint8_t, 5> pendingMotion{};
     // An HMOVE late in the line blanks the start of the next one.
     bool barNextLine = false;
+    // The end of the blank gives the extra clocks under the bar ahead of the instructions that
+    // act there (ending at cycles 23-25), up to clock motionAheadUntil (0: none given ahead);
+    // a motion store among them takes them back to the motion as it stood before, and gives
+    // them again after it.
+    struct Motion {
+        bool operator==(const Motion&) const = default;
+        std::array<int32_t, 5> position{};
+        int32_t hmoveClock = 0;
+        int32_t hmoveStep = 0;
+        uint8_t hmoveLatched = 0;
+    };
+    Motion motionBeforeAhead{};
+    int32_t motionAheadUntil = 0;
     static constexpr int32_t kHmoveDone = -1;
 };
 extern TiaState Tia;

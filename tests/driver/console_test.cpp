@@ -375,7 +375,6 @@ TEST_F(ObjectRulesTest, HmclrAfterHmoveAndHmoveLateInTheBlank) {
     const std::vector<Span> still = {{0, kGrey}, {57, kP0}, {65, kGrey}};
     std::vector<ConsoleRow> rows;
     for (int cycle = 18; cycle <= 27; ++cycle) {
-        if (cycle == 23 || cycle == 24) continue;  // see the README: HMCLR under the bar
         const int line = 48 + 3 * (cycle - 18);
         rows.push_back({line, "HMCLR at cycle " + std::to_string(cycle), moved});
         rows.push_back({line + 1, "the line after HMCLR at " + std::to_string(cycle),
