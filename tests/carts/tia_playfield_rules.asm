@@ -16,25 +16,7 @@
 Reset:
     CLEAN_START
 Frame:
-    VERTICAL_SYNC
-VerticalBlank:
-    lda INTIM
-    bne VerticalBlank
-    sta WSYNC
-    lda #15                   ; 15 x 1024 cycles: the test lines, then the rest of 192
-    sta T1024T
-    lda #$1E
-    sta COLUP0
-    lda #$44
-    sta COLUP1
-    lda #$3A
-    sta COLUPF
-    lda #0
-    sta VBLANK
-    sta WSYNC
-    lda #$0E
-    sta COLUBK
-    sta WSYNC
+    MARKED_FRAME_START
     ; marker line 0: COLUBK = 0Eh
     lda #$00
     sta COLUBK
@@ -229,17 +211,6 @@ VerticalBlank:
     sta PF0
     sta WSYNC
     ; the rest of the picture
-Rest:
-    lda INTIM
-    bne Rest
-    sta WSYNC
-    lda #2
-    sta VBLANK
-    ldx #30
-Overscan:
-    sta WSYNC
-    dex
-    bne Overscan
-    jmp Frame
+    MARKED_FRAME_END
 
     CART_VECTORS Reset, Reset
