@@ -91,10 +91,19 @@ struct Decision {
 };
 
 Decision PlayfieldDecision(int32_t p) {
-    const PlayfieldBit source = PlayfieldBitAt(static_cast<unsigned>(p), Tia.playfieldWindow != 0);
+    const bool reflected = Tia.playfieldWindow != 0;
+    const PlayfieldBit source = PlayfieldBitAt(static_cast<unsigned>(p), reflected);
     const bool on = PlayfieldBlockOn(PlayfieldGroups(), static_cast<unsigned>(p));
     const char* name = source.reg == PF0 ? "PF0" : source.reg == PF1 ? "PF1" : "PF2";
-    return {on, Format("%s bit %u is %d for this block", name, source.bit, on ? 1 : 0)};
+    std::string reason = Format("%s bit %u is %d for this block", name, source.bit, on ? 1 : 0);
+    // A reflection stored after the middle of the line waits for the next line's right half.
+    if (p >= static_cast<int32_t>(kHalfLine) && Tia.nextLineWindow != Tia.playfieldWindow) {
+        reason += Format(
+            " (CTRLPF D0 stored at cycle %d, past the middle of the line, %s the "
+            "right half from the next line on)",
+            ProbeCapture.writers[CTRLPF].cycle, reflected ? "stops reflecting" : "reflects");
+    }
+    return {on, reason};
 }
 
 Decision BallDecision(const uint8_t* space, int32_t p) {
@@ -204,8 +213,11 @@ std::array<ObjectExplanation, 6> ExplainProbedPixel() {
 
     // The priority table names the colour layer the pixel shows; each object has the layer it
     // shows alone. The playfield and the ball share one, and so do a player and its missile.
-    const PriorityTable& priority = *Tia.priorityTable;
+    const PriorityTable& priority = PriorityTableAt(static_cast<unsigned>(p));
     const uint8_t shown = priority[mask];
+    // In score mode the ball shares the playfield's layer but not its colour: a block that is
+    // on covers it.
+    const bool scoreCoversBall = ScoreModeColours() && (mask & MaskPlayfield) != 0;
     std::array<ObjectExplanation, 6> explanations;
     for (unsigned k = 0; k < 6; ++k) {
         ObjectExplanation& e = explanations[k];
@@ -223,15 +235,22 @@ std::array<ObjectExplanation, 6> ExplainProbedPixel() {
             e.reason = "VBLANK was on for this line";
         } else if (ProbeCapture.hmoveBar && p < 8) {
             e.reason = "the HMOVE bar blacks out pixels 0\u20137 of this line";
-        } else if (priority[1u << k] == shown) {
+        } else if (priority[1u << k] == shown && !(k == 1 && scoreCoversBall)) {
             e.visible = true;
             e.reason = "drawn and visible: " + e.reason;
         } else {
             unsigned cover = 0;
             while (cover < 6 && !((mask >> cover) & 1u && priority[1u << cover] == shown)) ++cover;
             const bool playfieldFirst = Tia.priorityTable == &PriorityPlayfieldFirst;
-            e.reason = std::string("drawn but covered by ") + kCoverNames[cover % 6] +
-                       (playfieldFirst && cover < 2 ? " (CTRLPF D2 gives it priority)" : "");
+            const char* why = "";
+            if (playfieldFirst && cover < 2) {
+                why = " (CTRLPF D2 gives it priority)";
+            } else if (cover == 0 && ScoreModeColours()) {
+                why = p < static_cast<int32_t>(kHalfLine)
+                          ? " (score mode gives it player 0's colour and priority)"
+                          : " (score mode gives it player 1's colour and priority)";
+            }
+            e.reason = std::string("drawn but covered by ") + kCoverNames[cover % 6] + why;
         }
     }
     return explanations;

@@ -17,6 +17,9 @@ namespace vexmor {
 static_assert(GRP1 == GRP0 + 1 && REFP1 == REFP0 + 1 && VDELP1 == VDELP0 + 1 &&
               ENAM1 == ENAM0 + 1 && RESMP1 == RESMP0 + 1);
 
+// The middle of the line: the left half is pixels 0-79, the right half 80-159.
+inline constexpr unsigned kHalfLine = 80;
+
 // ---- Enable rules ----
 
 // Whether an object is drawn where its start lies, and if not, why not.
@@ -69,7 +72,8 @@ inline PlayerPattern PlayerPatternOf(const uint8_t* space, unsigned side) {
 }
 
 // A player's graphics reach the picture one clock after the shift register: a GRP store that
-// takes effect at pixel r shows from pixel r + 1.
+// takes effect at pixel r shows from pixel r + 1. So do REFP, ENAM, ENABL and the ball's size
+// (CTRLPF D5-D4), inside a copy too; NUSIZ's missile size and the colours act at r.
 inline constexpr int32_t kGraphicsLatchLead = 1;
 
 // Pixels per graphics bit of a player (1, 2 or 4; NUSIZ D2-D0), so a copy is 8 times as wide.
@@ -199,8 +203,15 @@ struct LineCopies {
 // store that takes effect at pixel r shows from the first block that begins at r + 2 or later.
 inline constexpr int32_t kPlayfieldLatchLead = 2;
 
-// The ten groups of the line as the window selects them.
+// The ten groups of the line as the window selects them. The left half is the same in either
+// window; the right half takes CTRLPF D0 as it stands at its start, pixel 80 (kHalfLine): a
+// store that acts later reflects the right half (or stops reflecting it) from the next line on.
 inline const uint8_t* PlayfieldGroups() { return Tia.PlayfieldBlocks.data() + Tia.playfieldWindow; }
+
+// Whether a CTRLPF store that acts at `pixel` (kBeamInBlank, -1, in the horizontal blank)
+// decides the reflection of this line's right half; one that acts later decides the next
+// line's.
+inline bool ReflectionTakenThisLine(int32_t pixel) { return pixel < int32_t{kHalfLine}; }
 
 // Whether the block that holds `pixel` (0 to 159) is on.
 inline bool PlayfieldBlockOn(const uint8_t* groups, unsigned pixel) {
@@ -223,11 +234,31 @@ inline PlayfieldBit PlayfieldBitAt(unsigned pixel, bool reflected) {
     return {PF2, block - 12};
 }
 
+// ---- Priority and score mode ----
+//
+// Score mode (CTRLPF D1) makes the playfield a part of player 0 in the left half (pixels 0-79)
+// and of player 1 in the right: it takes that player's colour and its place in the priority,
+// so in the left half it covers player 1, missile 1 and the ball, and in the right half the
+// ball, while player 0 and missile 0 stay in front of it everywhere. The ball keeps COLUPF and
+// its own place. Under CTRLPF D2 the playfield and the ball come first, and the playfield is
+// drawn in COLUPF whatever D1 says.
+
+// Whether the playfield takes the players' colours and priority: D1 without D2.
+inline bool ScoreModeColours() { return Tia.scoreMode && Tia.priorityTable == &PriorityScoreLeft; }
+
+// The priority table that decides `pixel`: score mode's holds in the left half only; the
+// playfield's place as player 1's in the right half is the normal table's own order (player 0
+// first, then player 1 and the playfield, whose colours are the same there).
+inline const PriorityTable& PriorityTableAt(unsigned pixel) {
+    if (pixel >= kHalfLine && Tia.priorityTable == &PriorityScoreLeft) return PriorityNormal;
+    return *Tia.priorityTable;
+}
+
 // The colour of a block that is on: COLUPF, or in score mode the colour of player 0 in the left
-// half (pixels 0-79) and of player 1 in the right. The ball keeps COLUPF.
+// half and of player 1 in the right.
 inline uint8_t PlayfieldColourAt(unsigned pixel) {
-    if (!Tia.scoreMode) return Tia.playfieldColour;
-    return pixel < 80 ? Tia.player0Colour : Tia.player1Colour;
+    if (!ScoreModeColours()) return Tia.playfieldColour;
+    return pixel < kHalfLine ? Tia.player0Colour : Tia.player1Colour;
 }
 
 }  // namespace vexmor

@@ -40,9 +40,11 @@ inline constexpr ObjectMask MaskMissile1 = 32;
 
 using PriorityTable = std::array<uint8_t, 64>;  // ObjectMask -> colour layer index
 
-// Priority and collisions, one look-up each per pixel, indexed by ObjectMask.
+// Priority and collisions, one look-up each per pixel, indexed by ObjectMask. Score mode's
+// table holds for the left half; its right half follows the normal table (drawing_rules.h).
 extern const PriorityTable PriorityNormal;
 extern const PriorityTable PriorityPlayfieldFirst;
+extern const PriorityTable PriorityScoreLeft;
 extern const std::array<uint16_t, 64> CollisionPairs;
 
 // What the drawing needs, computed once per register write.
@@ -63,9 +65,12 @@ struct TiaState {
     std::array<int32_t, 5> position{};   // by MovableObject: where the main copy begins, 0-159
     std::array<int32_t, 5> motion{};     // by MovableObject; -7 to +8 (HMxx D7-D4 negated)
     std::array<uint8_t, 15> PlayfieldBlocks{};
-    uint8_t playfieldWindow = 0;  // 0 normal, 5 reflected
+    uint8_t playfieldWindow = 0;  // 0 normal, 5 reflected: the right half of this line
+    uint8_t nextLineWindow = 0;   // what CTRLPF D0 last said, for the right half of the next line
     bool scoreMode = false;
-    const PriorityTable* priorityTable = &PriorityNormal;  // or &PriorityPlayfieldFirst
+    // &PriorityPlayfieldFirst under CTRLPF D2, else &PriorityScoreLeft under D1, else
+    // &PriorityNormal
+    const PriorityTable* priorityTable = &PriorityNormal;
     uint8_t delayedGrp0 = 0;
     uint8_t delayedGrp1 = 0;
     uint8_t delayedEnabl = 0;
@@ -80,6 +85,19 @@ struct TiaState {
     std::array<uint8_t, 5> pendingMotion{};
     // An HMOVE late in the line blanks the start of the next one.
     bool barNextLine = false;
+    // The end of the blank gives the extra clocks under the bar ahead of the instructions that
+    // act there (ending at cycles 23-25), up to clock motionAheadUntil (0: none given ahead);
+    // a motion store among them takes them back to the motion as it stood before, and gives
+    // them again after it.
+    struct Motion {
+        bool operator==(const Motion&) const = default;
+        std::array<int32_t, 5> position{};
+        int32_t hmoveClock = 0;
+        int32_t hmoveStep = 0;
+        uint8_t hmoveLatched = 0;
+    };
+    Motion motionBeforeAhead{};
+    int32_t motionAheadUntil = 0;
     static constexpr int32_t kHmoveDone = -1;
 };
 extern TiaState Tia;

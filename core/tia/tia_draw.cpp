@@ -26,17 +26,25 @@ namespace {
 
 constexpr bool Has(unsigned mask, ObjectMask objects) { return (mask & objects) != 0; }
 
-constexpr PriorityTable BuildPriority(bool playfieldFirst) {
+// The order of the colour layers: normal (player 0 and missile 0, player 1 and missile 1, the
+// playfield and the ball, the background), the playfield and the ball first (CTRLPF D2), or
+// score mode's left half, where the playfield comes right after player 0 (its colour is
+// COLUP0 there, in the playfield layer, which the ball leaves to the playfield).
+enum class PriorityOrder : uint8_t { Normal, PlayfieldFirst, ScoreLeft };
+
+constexpr PriorityTable BuildPriority(PriorityOrder order) {
     PriorityTable table{};
     for (unsigned m = 0; m < table.size(); ++m) {
         const bool field = Has(m, MaskPlayfield | MaskBall);
         const bool side0 = Has(m, MaskPlayer0 | MaskMissile0);
         const bool side1 = Has(m, MaskPlayer1 | MaskMissile1);
         uint8_t layer = kLayerBackground;
-        if (playfieldFirst && field) {
+        if (order == PriorityOrder::PlayfieldFirst && field) {
             layer = kLayerPlayfield;
         } else if (side0) {
             layer = kLayerPlayer0;
+        } else if (order == PriorityOrder::ScoreLeft && Has(m, MaskPlayfield)) {
+            layer = kLayerPlayfield;
         } else if (side1) {
             layer = kLayerPlayer1;
         } else if (field) {
@@ -87,8 +95,9 @@ constexpr std::array<uint16_t, 64> BuildCollisionPairs() {
 
 }  // namespace
 
-constexpr PriorityTable PriorityNormal = BuildPriority(false);
-constexpr PriorityTable PriorityPlayfieldFirst = BuildPriority(true);
+constexpr PriorityTable PriorityNormal = BuildPriority(PriorityOrder::Normal);
+constexpr PriorityTable PriorityPlayfieldFirst = BuildPriority(PriorityOrder::PlayfieldFirst);
+constexpr PriorityTable PriorityScoreLeft = BuildPriority(PriorityOrder::ScoreLeft);
 constexpr std::array<uint16_t, 64> CollisionPairs = BuildCollisionPairs();
 
 static_assert(CollisionPairs[MaskPlayfield | MaskPlayer0] == 0x0020);
@@ -101,8 +110,10 @@ static_assert(PriorityNormal[0x3F] == kLayerPlayer0 &&
 static_assert(CollisionPairs[0] == 0 && CollisionPairs[MaskPlayfield] == 0);
 static_assert(PriorityNormal[0] == kLayerBackground &&
               PriorityPlayfieldFirst[0] == kLayerBackground &&
+              PriorityScoreLeft[0] == kLayerBackground &&
               PriorityNormal[MaskPlayfield] == kLayerPlayfield &&
-              PriorityPlayfieldFirst[MaskPlayfield] == kLayerPlayfield);
+              PriorityPlayfieldFirst[MaskPlayfield] == kLayerPlayfield &&
+              PriorityScoreLeft[MaskPlayfield] == kLayerPlayfield);
 
 namespace {
 
@@ -155,11 +166,10 @@ constexpr std::array<std::array<uint8_t, 16>, 16> kBlockFill = [] {
 // Collisions and colours of [from, to) under one priority table. A run of eight pixels in which
 // no movable object was drawn has mask 0 or 1 throughout: no collision, and the playfield
 // layer's colours as they are.
-void ResolveSpan(unsigned from, unsigned to) {
+void ResolveWith(const PriorityTable& priority, unsigned from, unsigned to) {
     const uint8_t* const mask = Line.objectMask.data();
     const uint8_t* const field = Line.playfieldColours.data();
     uint8_t* const pixels = Line.pixels.data();
-    const PriorityTable& priority = *Tia.priorityTable;
     unsigned collisions = 0;
     const auto resolve = [&](unsigned pixel) {
         const uint8_t m = mask[pixel];
@@ -178,6 +188,17 @@ void ResolveSpan(unsigned from, unsigned to) {
     }
     for (; pixel < to; ++pixel) resolve(pixel);
     Tia.collisionWord = static_cast<uint16_t>(Tia.collisionWord | collisions);
+}
+
+// The span under the table of each half that it covers.
+void ResolveSpan(unsigned from, unsigned to) {
+    const PriorityTable& left = PriorityTableAt(0);
+    if (from < kHalfLine && to > kHalfLine && &left != &PriorityTableAt(kHalfLine)) {
+        ResolveWith(left, from, kHalfLine);
+        ResolveWith(PriorityTableAt(kHalfLine), kHalfLine, to);
+        return;
+    }
+    ResolveWith(PriorityTableAt(from), from, to);
 }
 
 // A player's graphics bits with each bit drawn 1, 2 or 4 pixels wide (table 0, 1, 2), as the
@@ -215,10 +236,12 @@ void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
     NoteObjectEnd(static_cast<unsigned>(to));
     uint8_t* const mask = Line.objectMask.data();
     if constexpr (Object == Ball) {
+        // The ball and the playfield share a layer; where a block is on, the block's colour
+        // stays (the same COLUPF, but for score mode's colours, which cover the ball).
         uint8_t* const layer = Line.playfieldColours.data();
         const uint8_t colour = Tia.playfieldColour;
         for (int32_t x = from; x < to; ++x) {
-            layer[At(x)] = colour;
+            if (!(mask[At(x)] & MaskPlayfield)) layer[At(x)] = colour;
             mask[At(x)] = static_cast<uint8_t>(mask[At(x)] | MaskBall);
         }
     } else {
@@ -320,7 +343,7 @@ namespace {
 // The playfield layer over [from, to): each pixel the colour of its block (on: COLUPF, or the
 // side's colour in score mode; off: COLUBK) as the colour registers stand, the block's bit taken
 // where the block begins. A pixel that the previous line's ball reached past the edge keeps the
-// ball's colour.
+// ball's colour where no block is on.
 void DrawPlayfield(unsigned from, unsigned to) {
     const uint8_t* const groups = PlayfieldGroups();
     uint8_t* const layer = Line.playfieldColours.data();
@@ -372,7 +395,7 @@ void DrawPlayfield(unsigned from, unsigned to) {
     Line.playfieldCarry = on;
     if (from < Line.carried) {
         for (unsigned k = from; k < std::min(to, Line.carried); ++k) {
-            if (mask[k] & MaskBall) layer[k] = Tia.playfieldColour;
+            if ((mask[k] & (MaskBall | MaskPlayfield)) == MaskBall) layer[k] = Tia.playfieldColour;
         }
     }
 }
@@ -430,6 +453,7 @@ void TakeOverRoom() {
 }  // namespace
 
 void BeginLineDrawing() {
+    Tia.playfieldWindow = Tia.nextLineWindow;
     std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
     std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
     Line.carried = 0;

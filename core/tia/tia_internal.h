@@ -50,7 +50,8 @@ inline constexpr uint8_t kLayerPlayer1 = 2;
 inline constexpr uint8_t kLayerPlayer0 = 3;
 
 // The drawing of a line's visible part begins: the mask and the playfield layer of the visible
-// pixels cleared, what the line before drew past its edge taken over. The player layers need no
+// pixels cleared, what the line before drew past its edge taken over, the right half's
+// reflection taken from CTRLPF D0. The player layers need no
 // clearing: they are read only where objectMask shows a player or missile drawn in this line.
 void BeginLineDrawing();
 

@@ -55,7 +55,8 @@ void BeamFirst(uint8_t* space, unsigned reg, uint8_t value) {
     Write(space, reg, value);
 }
 
-// GRP0 and GRP1 (with the older graphics and enable they latch) show a clock late.
+// GRP0 and GRP1 (with the older graphics and enable they latch), REFP0, REFP1, ENAM0, ENAM1
+// and ENABL show a clock late.
 template <WriteHandler Write>
 void GraphicsFirst(uint8_t* space, unsigned reg, uint8_t value) {
     CatchUpWithBeamAhead(kGraphicsLatchLead);
@@ -119,11 +120,18 @@ void WriteColour(uint8_t* space, unsigned reg, uint8_t value) {
     Tia.*Colour = value;
 }
 
+// The reflection, score mode and priority act at the store's pixel (the reflection for the
+// right half only from its start), the ball's size a clock later.
 void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
+    CatchUpWithBeam();
     space[reg] = value;
-    Tia.playfieldWindow = (value & 0x01) ? 5 : 0;
+    Tia.nextLineWindow = (value & 0x01) ? 5 : 0;
+    if (ReflectionTakenThisLine(BeamPixel)) Tia.playfieldWindow = Tia.nextLineWindow;
     Tia.scoreMode = (value & 0x02) != 0;
-    Tia.priorityTable = (value & 0x04) ? &PriorityPlayfieldFirst : &PriorityNormal;
+    Tia.priorityTable = (value & 0x04)   ? &PriorityPlayfieldFirst
+                        : (value & 0x02) ? &PriorityScoreLeft
+                                         : &PriorityNormal;
+    CatchUpWithBeamAhead(kGraphicsLatchLead);
     Tia.ballWidth = ObjectSizes[(value >> 4) & 3u];
 }
 
@@ -155,6 +163,34 @@ void WritePf2(uint8_t* space, unsigned reg, uint8_t value) {
     blocks[4] = blocks[9] = static_cast<uint8_t>(value >> 4);
     blocks[10] = reversed & 0x0F;
     blocks[11] = static_cast<uint8_t>(reversed >> 4);
+}
+
+// ---- The extra clocks under the bar (see TiaState::motionAheadUntil) ----
+
+TiaState::Motion CurrentMotion() {
+    return {Tia.position, Tia.hmoveClock, Tia.hmoveStep, Tia.hmoveLatched};
+}
+
+// HMOVE's motion carried out up to a motion store that acts at `clock`, taking back the extra
+// clocks given ahead of it; true when it took them back.
+bool MotionBeforeStore(int32_t clock) {
+    const bool ahead = clock < Tia.motionAheadUntil;
+    if (ahead) {
+        const TiaState::Motion& m = Tia.motionBeforeAhead;
+        Tia.position = m.position;
+        Tia.hmoveClock = m.hmoveClock;
+        Tia.hmoveStep = m.hmoveStep;
+        Tia.hmoveLatched = m.hmoveLatched;
+    }
+    MotionUpTo(clock);
+    return ahead;
+}
+
+// After the store, the extra clocks up to the bar's end are given again.
+void MotionAfterStore(bool tookBack) {
+    if (!tookBack) return;
+    Tia.motionBeforeAhead = CurrentMotion();
+    MotionUpTo(Tia.motionAheadUntil);
 }
 
 // RESP0-RESBL keep no image. A reset sets the object's counter to 0 at the store's pixel r, so
@@ -197,9 +233,10 @@ void WriteGrp1(uint8_t* space, unsigned reg, uint8_t value) {
 // stands at each of them, so the steps before the store are carried out first.
 template <MovableObject Object>
 void WriteMotion(uint8_t* space, unsigned reg, uint8_t value) {
-    MotionUpTo(WriteClock());
+    const bool tookBack = MotionBeforeStore(WriteClock());
     space[reg] = value;
     Tia.motion[Object] = -(static_cast<int8_t>(value) >> 4);
+    MotionAfterStore(tookBack);
 }
 
 // Releasing RESMP (D1 from 1 to 0) places the missile at the middle of its player as wide as
@@ -241,9 +278,10 @@ void WriteHmove(uint8_t*, unsigned, uint8_t) {
 }
 
 void WriteHmclr(uint8_t* space, unsigned, uint8_t) {
-    MotionUpTo(WriteClock());
+    const bool tookBack = MotionBeforeStore(WriteClock());
     std::fill(space + HMP0, space + HMBL + 1, uint8_t{0});
     Tia.motion.fill(0);
+    MotionAfterStore(tookBack);
 }
 
 void WriteCxclr(uint8_t* space, unsigned, uint8_t) {
@@ -264,9 +302,9 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[COLUP1] = &BeamFirst<&WriteColour<&TiaState::player1Colour>>;
     t[COLUPF] = &BeamFirst<&WriteColour<&TiaState::playfieldColour>>;
     t[COLUBK] = &BeamFirst<&WriteColour<&TiaState::backgroundColour>>;
-    t[CTRLPF] = &BeamFirst<&WriteCtrlpf>;
-    t[REFP0] = &BeamFirst<&KeepImage>;
-    t[REFP1] = &BeamFirst<&KeepImage>;
+    t[CTRLPF] = &WriteCtrlpf;
+    t[REFP0] = &GraphicsFirst<&KeepImage>;
+    t[REFP1] = &GraphicsFirst<&KeepImage>;
     t[PF0] = &PlayfieldFirst<&WritePf0>;
     t[PF1] = &PlayfieldFirst<&WritePf1>;
     t[PF2] = &PlayfieldFirst<&WritePf2>;
@@ -283,9 +321,9 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[AUDV1] = &KeepMaskedImage<0x0F>;
     t[GRP0] = &GraphicsFirst<&WriteGrp0>;
     t[GRP1] = &GraphicsFirst<&WriteGrp1>;
-    t[ENAM0] = &BeamFirst<&KeepImage>;
-    t[ENAM1] = &BeamFirst<&KeepImage>;
-    t[ENABL] = &BeamFirst<&KeepImage>;
+    t[ENAM0] = &GraphicsFirst<&KeepImage>;
+    t[ENAM1] = &GraphicsFirst<&KeepImage>;
+    t[ENABL] = &GraphicsFirst<&KeepImage>;
     t[HMP0] = &WriteMotion<Player0>;
     t[HMP1] = &WriteMotion<Player1>;
     t[HMM0] = &WriteMotion<Missile0>;
@@ -328,14 +366,15 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> TiaWrite = [] {
 //
 // HMOVE starts a 4-bit counter that steps every 4 clocks, 16 steps in all, and marks every object
 // for motion. At step j each marked object's motion value (HMxx D7-D4 with D7 inverted, 0-15) is
-// compared with j: equal, the mark is cleared; otherwise the object takes an extra clock 8
-// clocks later. So an object takes as many extra clocks as its value, 8 plus the pixels to the
-// left, when nothing changes meanwhile. A motion register stored after its comparison has
-// passed leaves the mark set: the object then takes an extra clock every 4 clocks until the next
-// HMOVE. An extra clock moves the object only in the horizontal blank (and under the bar); in
-// the visible part the counter is clocked anyway.
+// compared with j: equal, the mark is cleared; otherwise the object takes an extra clock 5
+// clocks later. (An HMCLR that acts at clock HMOVE + 63 keeps step 15 from clearing the mark of
+// HMxx = 70h; one at HMOVE + 66 no longer does: the comparison lies between.) So an object takes as
+// many extra clocks as its value, 8 plus the pixels to the left, when nothing changes meanwhile. A
+// motion register stored after its comparison has passed leaves the mark set: the object then takes
+// an extra clock every 4 clocks until the next HMOVE. An extra clock moves the object only in the
+// horizontal blank (and under the bar); in the visible part the counter is clocked anyway.
 namespace {
-inline constexpr int32_t kCompareLead = 1;  // step j compares at clock HMOVE + 1 + 4j
+inline constexpr int32_t kCompareLead = 4;  // step j compares at clock HMOVE + 4 + 4j
 inline constexpr int32_t kPulseLag = 9;     // and its extra clock comes at HMOVE + 9 + 4j
 inline constexpr int32_t kStepClocks = 4;
 inline constexpr int32_t kCounterSteps = 16;
@@ -412,6 +451,7 @@ void MotionUpTo(int32_t clock) {
 
 void BeginLineTiming() {
     MotionUpTo(kLineClocks);
+    Tia.motionAheadUntil = 0;
     if (Tia.hmoveStep != TiaState::kHmoveDone) Tia.hmoveClock -= kLineClocks;
     Line.hmoveBar = Tia.barNextLine;
     Tia.barNextLine = false;
@@ -424,7 +464,17 @@ void BeginLineTiming() {
     EndLineCopies();
 }
 
-void EndOfBlank() { MotionUpTo(kBlankClocks + (Line.hmoveBar ? kHmoveBarPixels : 0)); }
+// The extra clocks under the bar are given now, before the drawing needs the positions; a
+// motion store that acts under the bar (HMxx or HMCLR ending at cycle 23-25, at most one a
+// line but for a read-modify-write) takes them back and gives them again after it.
+void EndOfBlank() {
+    MotionUpTo(kBlankClocks);
+    Tia.motionAheadUntil = 0;
+    if (!Line.hmoveBar || Tia.hmoveStep == TiaState::kHmoveDone) return;
+    Tia.motionBeforeAhead = CurrentMotion();
+    Tia.motionAheadUntil = kBlankClocks + kHmoveBarPixels;
+    MotionUpTo(Tia.motionAheadUntil);
+}
 
 void PowerOnTia() {
     Tia = TiaState{};
@@ -437,6 +487,7 @@ void ResetTia() {
     VblankOn = false;
     Tia.collisionWord = 0;
     Tia.scoreMode = false;
+    if (Tia.priorityTable == &PriorityScoreLeft) Tia.priorityTable = &PriorityNormal;
 }
 
 }  // namespace vexmor

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,10 @@ enum Index { kPlayfield, kBall, kPlayer0, kMissile0, kPlayer1, kMissile1 };
 class ExplainTest : public test::MachineTest {
   protected:
     // Reset, two frames, then a third with the probe armed at line, column.
-    std::array<ObjectExplanation, 6> Probed(int32_t line, int32_t column) {
+    std::array<ObjectExplanation, 6> Probed(int32_t line, int32_t column,
+                                            std::string_view cart = kCart) {
         PowerOnState();
-        test::LoadAndReset(kCart);
+        test::LoadAndReset(cart);
         for (int k = 0; k < 2; ++k) RunFrame(AddressSpace, frame_.rows.data());
         Probe = BeamProbe{line, column, kNothingCaptured};
         RunFrame(AddressSpace, frame_.rows.data());
@@ -85,6 +87,43 @@ TEST_F(ExplainTest, ThePlayfieldCoversAPlayerWithPriority) {
     const auto clear = Probed(150, 73);
     EXPECT_TRUE(clear[kPlayer1].visible);
     EXPECT_FALSE(clear[kPlayfield].drawn);
+}
+
+// Score mode (tia_playfield_rules.asm, whose marker line is 258): on line 255 player 1 at
+// 60-67 lies under the left half's playfield, which takes player 0's priority; on line 246 the
+// ball at 140-147 lies under the right half's, which takes player 1's colour.
+TEST_F(ExplainTest, ScoreModeGivesThePlayfieldThePlayersPriority) {
+    struct Case {
+        int32_t line, column;
+        Index covered;
+        const char* player;
+    };
+    for (const Case& c : {Case{255, 62, kPlayer1, "player 0"}, Case{246, 142, kBall, "player 1"}}) {
+        SCOPED_TRACE(c.column);
+        const auto e = Probed(c.line, c.column, "tia_playfield_rules");
+        EXPECT_TRUE(e[c.covered].drawn);
+        EXPECT_FALSE(e[c.covered].visible);
+        EXPECT_EQ(e[c.covered].reason, std::string("drawn but covered by the playfield (score "
+                                                   "mode gives it ") +
+                                           c.player + "'s colour and priority)");
+        EXPECT_TRUE(e[kPlayfield].visible);
+    }
+    // Player 0 stays in front of the playfield in the right half.
+    const auto front = Probed(255, 130, "tia_playfield_rules");
+    EXPECT_TRUE(front[kPlayer0].visible);
+    EXPECT_EQ(front[kPlayfield].reason, "drawn but covered by player 0");
+}
+
+// CTRLPF D0 set by a store ending at cycle 50 (pixel 82) leaves the right half of its line
+// unreflected (tia_playfield_rules.asm, line 237); one ending at 49 reflects it (line 239).
+TEST_F(ExplainTest, AReflectionStoredPastTheMiddleWaitsForTheNextLine) {
+    const auto late = Probed(237, 84, "tia_playfield_rules");
+    EXPECT_TRUE(late[kPlayfield].drawn);
+    EXPECT_EQ(late[kPlayfield].reason,
+              "drawn and visible: PF0 bit 5 is 1 for this block (CTRLPF D0 stored at cycle 50, "
+              "past the middle of the line, reflects the right half from the next line on)");
+    const auto early = Probed(239, 150, "tia_playfield_rules");
+    EXPECT_EQ(early[kPlayfield].reason, "drawn and visible: PF0 bit 6 is 1 for this block");
 }
 
 TEST_F(ExplainTest, EnablesPositionsAndTheBlank) {

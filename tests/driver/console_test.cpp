@@ -3,6 +3,7 @@
 // cartridge run in a frame loop; they are written here as fixed values.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/frame/frame.h"
@@ -17,27 +18,40 @@ constexpr uint8_t kNone = 0x00;   // the background where not said otherwise
 constexpr uint8_t kP0 = 0x1E;     // player 0
 constexpr uint8_t kBack = 0x44;   // COLUBK where set
 constexpr uint8_t kField = 0x3A;  // COLUPF
+constexpr uint8_t kP1 = 0x44;     // player 1
+constexpr uint8_t kNew = 0x86;    // a colour stored in the middle of a line
 
 struct ConsoleRow {
     int line;
-    const char* what;
+    std::string what;
     std::vector<Span> spans;
 };
 
-class ConsoleTest : public test::DriverTest {
+// Runs a console cartridge: the reset frame, then the frame whose lines the tests look at.
+class ConsoleCartTest : public test::DriverTest {
   protected:
-    void SetUp() override {
-        DriverTest::SetUp();
-        Start("tia_console");
-        // The reset frame ends after the clearing; the lines of the second frame are fixed.
+    void StartCart(std::string_view stem) {
+        Start(stem);
         ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
         ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
     }
-    void ExpectRows(const std::vector<ConsoleRow>& rows) {
+    // Each row's `line` is the frame's line, or with a marker line, the row's distance below
+    // it (line marker - row.line).
+    static constexpr int kNoMarker = -1;
+    void ExpectRows(const std::vector<ConsoleRow>& rows, int marker = kNoMarker) {
         for (const ConsoleRow& row : rows) {
             SCOPED_TRACE("line " + std::to_string(row.line) + ": " + row.what);
-            EXPECT_TRUE(RowIs(row.line, row.spans));
+            EXPECT_TRUE(RowIs(marker == kNoMarker ? row.line : marker - row.line, row.spans));
         }
+    }
+};
+
+class ConsoleTest : public ConsoleCartTest {
+  protected:
+    // The reset frame ends after the clearing; the lines of the second frame are fixed.
+    void SetUp() override {
+        DriverTest::SetUp();
+        StartCart("tia_console");
     }
 };
 
@@ -126,6 +140,257 @@ TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
     EXPECT_EQ(AddressSpace[Label("Timer64")], 0x77);      // d = 64
     EXPECT_EQ(AddressSpace[Label("Timer64") + 1], 0x76);  // d = 66
     EXPECT_EQ(AddressSpace[Label("Undriven")], 0x08);
+}
+
+// ---- Cartridges whose rows are counted from a marker line ----
+//
+// tia_playfield_rules.asm and tia_object_rules.asm: row n lies n lines below the marker line
+// (COLUBK = 0Eh across the line), that is on line kMarker - n; the marker's line follows from
+// the cartridge's fixed vertical blank.
+template <const char* Cart, int kMarker>
+class MarkedCartTest : public ConsoleCartTest {
+  protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        StartCart(Cart);
+        for (int l = 0; l < 300; ++l) ASSERT_TRUE(RowIs(kMarker, {{0, 0x0E}}));
+    }
+    void ExpectRows(const std::vector<ConsoleRow>& rows) {
+        ConsoleCartTest::ExpectRows(rows, kMarker);
+    }
+};
+
+constexpr char kPlayfieldRules[] = "tia_playfield_rules";
+constexpr char kObjectRules[] = "tia_object_rules";
+using PlayfieldRulesTest = MarkedCartTest<kPlayfieldRules, 258>;
+using ObjectRulesTest = MarkedCartTest<kObjectRules, 258>;
+
+// Score mode gives the playfield player 0's colour and priority in the left half and player
+// 1's in the right: it covers player 1 and the ball in the left half, the ball in the right,
+// and only player 0 stays in front of it there. With the playfield over the players (D2) it is
+// drawn in COLUPF. The ball out of the playfield keeps COLUPF and its own priority. The
+// playfield at 0-15, 48-95, 128-159; player 1 at 60, player 0 at 129.
+TEST_F(PlayfieldRulesTest, ScoreModeGivesThePlayfieldThePlayersColourAndPriority) {
+    ExpectRows({
+        {2,
+         "CTRLPF = 00h",
+         {{0, kField},
+          {16, kNone},
+          {48, kField},
+          {60, kP1},
+          {68, kField},
+          {96, kNone},
+          {128, kField},
+          {129, kP0},
+          {137, kField}}},
+        {3,
+         "CTRLPF = 02h: player 1 hidden in the left half",
+         {{0, kP0},
+          {16, kNone},
+          {48, kP0},
+          {80, kP1},
+          {96, kNone},
+          {128, kP1},
+          {129, kP0},
+          {137, kP1}}},
+        {4, "CTRLPF = 04h", {{0, kField}, {16, kNone}, {48, kField}, {96, kNone}, {128, kField}}},
+        {5,
+         "CTRLPF = 06h: COLUPF",
+         {{0, kField}, {16, kNone}, {48, kField}, {96, kNone}, {128, kField}}},
+        {6,
+         "CTRLPF = 03h: the halves meet at 80 in the reflected playfield too",
+         {{0, kP0},
+          {16, kNone},
+          {48, kP0},
+          {80, kP1},
+          {112, kNone},
+          {129, kP0},
+          {137, kNone},
+          {144, kP1}}},
+        {9,
+         "CTRLPF = 32h, the ball at 59-66 in the left half's playfield",
+         {{0, kP0}, {16, kNone}, {48, kP0}, {80, kP1}, {96, kNone}, {128, kP1}}},
+        {10,
+         "CTRLPF = 36h, the ball in the playfield",
+         {{0, kField}, {16, kNone}, {48, kField}, {96, kNone}, {128, kField}}},
+        {12,
+         "CTRLPF = 32h, the ball at 140-147 in the right half's playfield",
+         {{0, kP0},
+          {16, kNone},
+          {48, kP0},
+          {80, kP1},
+          {96, kNone},
+          {128, kP1},
+          {129, kP0},
+          {137, kP1}}},
+        {14,
+         "CTRLPF = 32h, the ball at 38-45 under player 1 at 22-53, no playfield there",
+         {{0, kP0}, {16, kNone}, {22, kP1}, {54, kNone}, {80, kP1}, {96, kNone}}},
+        {15,
+         "CTRLPF = 36h, the ball over player 1",
+         {{0, kField},
+          {16, kNone},
+          {22, kP1},
+          {38, kField},
+          {46, kP1},
+          {54, kNone},
+          {80, kField},
+          {96, kNone}}},
+    });
+}
+
+// The right half takes CTRLPF D0 as it stands at the middle of the line: a store that takes
+// effect by pixel 79 reflects (or stops reflecting) the right half, one at 82 leaves it as it
+// was. The playfield at 0-15 and 80-95, reflected at 144-159.
+TEST_F(PlayfieldRulesTest, TheRightHalfTakesTheReflectionAtTheMiddle) {
+    const std::vector<Span> normal = {{0, kField}, {16, kNone}, {80, kField}, {96, kNone}};
+    const std::vector<Span> reflected = {{0, kField}, {16, kNone}, {144, kField}};
+    ExpectRows({
+        {17, "CTRLPF := 01h ending at cycle 40 (pixel 52)", reflected},
+        {19, "CTRLPF := 01h ending at cycle 49 (pixel 79)", reflected},
+        {21, "CTRLPF := 01h ending at cycle 50 (pixel 82)", normal},
+        {22, "CTRLPF = 01h from the line before", reflected},
+        {23, "CTRLPF := 00h ending at cycle 49 (pixel 79)", normal},
+        {25, "CTRLPF := 00h ending at cycle 50 (pixel 82)", reflected},
+        {26, "CTRLPF = 00h from the line before", normal},
+    });
+}
+
+// Priority and score mode act from the pixel of the store; so do the colours, inside a
+// playfield block too. Player 0 at 57 over the playfield at 48-79 and 128-159.
+TEST_F(PlayfieldRulesTest, PriorityScoreAndColoursActFromTheStoresPixel) {
+    ExpectRows({
+        {28,
+         "CTRLPF := 04h ending at cycle 42 (pixel 58)",
+         {{0, kNone}, {48, kField}, {57, kP0}, {58, kField}, {80, kNone}, {128, kField}}},
+        {30,
+         "CTRLPF := 04h ending at cycle 43 (pixel 61)",
+         {{0, kNone}, {48, kField}, {57, kP0}, {61, kField}, {80, kNone}, {128, kField}}},
+        {32,
+         "CTRLPF := 02h ending at cycle 43 (pixel 61)",
+         {{0, kNone}, {48, kField}, {57, kP0}, {80, kNone}, {128, kP1}}},
+        {34,
+         "CTRLPF := 02h ending at cycle 38 (pixel 46)",
+         {{0, kNone}, {48, kP0}, {80, kNone}, {128, kP1}}},
+        {36,
+         "COLUPF := 86h ending at cycle 25 (pixel 7)",
+         {{0, kField}, {7, kNew}, {16, kNone}, {80, kNew}, {96, kNone}}},
+        {38,
+         "COLUPF := 86h ending at cycle 26 (pixel 10)",
+         {{0, kField}, {10, kNew}, {16, kNone}, {80, kNew}, {96, kNone}}},
+        {40,
+         "COLUPF := 86h ending at cycle 27 (pixel 13)",
+         {{0, kField}, {13, kNew}, {16, kNone}, {80, kNew}, {96, kNone}}},
+        {42,
+         "COLUP0 := 86h ending at cycle 26 (pixel 10) in score mode",
+         {{0, kP0}, {10, kNew}, {16, kNone}, {80, kP1}, {96, kNone}}},
+    });
+}
+
+// ---- tia_object_rules.asm: stores inside a copy, RESMP, HMOVE's motion ----
+
+// A store inside a copy changes the rest of it: a colour from the store's pixel, NUSIZ's copies
+// wherever the counter reaches them afterwards, NUSIZ's width at once, REFP, ENAM and ENABL
+// from the pixel after the store; a missile's size from the store's pixel, the ball's from the
+// pixel after. Player 0 at 57 (8 pixels), missile 0 and the ball at 56 (8 pixels).
+TEST_F(ObjectRulesTest, StoresInsideACopyChangeTheRestOfIt) {
+    ExpectRows({
+        {3,
+         "COLUP0 := 86h ending at cycle 42 (pixel 58)",
+         {{0, kNone}, {57, kP0}, {58, kNew}, {65, kNone}}},
+        {5,
+         "NUSIZ0 := 03h ending at cycle 44 (pixel 64)",
+         {{0, kNone}, {57, kP0}, {65, kNone}, {73, kP0}, {81, kNone}, {89, kP0}, {97, kNone}}},
+        {9,
+         "GRP0 = F0h, REFP0 := 08h ending at cycle 42 (pixel 58)",
+         {{0, kNone}, {57, kP0}, {59, kNone}, {61, kP0}, {65, kNone}}},
+        {11,
+         "GRP0 = F0h, REFP0 := 08h ending at cycle 43 (pixel 61)",
+         {{0, kNone}, {57, kP0}, {61, kNone}, {62, kP0}, {65, kNone}}},
+        {12,
+         "GRP0 = F0h reflected, REFP0 := 00h ending at cycle 43",
+         {{0, kNone}, {61, kP0}, {62, kNone}}},
+        {15, "ENAM0 := 00h ending at cycle 42 (pixel 58)", {{0, kNone}, {56, kP0}, {59, kNone}}},
+        {16, "ENAM0 := 02h ending at cycle 42 (pixel 58)", {{0, kNone}, {59, kP0}, {64, kNone}}},
+        {17,
+         "NUSIZ0 := 00h (missile 1 pixel) ending at cycle 42",
+         {{0, kNone}, {56, kP0}, {58, kNone}}},
+        {18,
+         "NUSIZ0 := 30h ending at cycle 40, before the missile",
+         {{0, kNone}, {56, kP0}, {64, kNone}}},
+        {20,
+         "RESBL ending at cycle 40: the ball on the same line",
+         {{48, kNone}, {56, kField}, {64, kNone}}},
+        {21, "ENABL := 00h ending at cycle 42 (pixel 58)", {{0, kNone}, {56, kField}, {59, kNone}}},
+        {22, "ENABL := 02h ending at cycle 42 (pixel 58)", {{0, kNone}, {59, kField}, {64, kNone}}},
+        {23,
+         "CTRLPF := 00h (ball 1 pixel) ending at cycle 42",
+         {{0, kNone}, {56, kField}, {59, kNone}}},
+        {24,
+         "CTRLPF := 30h ending at cycle 40, before the ball",
+         {{0, kNone}, {56, kField}, {64, kNone}}},
+        {25,
+         "CTRLPF := 10h (ball 2 pixels) ending at cycle 43 (pixel 61)",
+         {{0, kNone}, {56, kField}, {62, kNone}}},
+    });
+}
+
+// RESMP0 stored 0 while it is 0 leaves missile 0 where it is; released (D1 from 1 to 0) it puts
+// the missile at the middle of player 0 (at 57) as wide as NUSIZ0 makes it.
+TEST_F(ObjectRulesTest, ReleasingResmpPutsTheMissileAtThePlayersMiddle) {
+    ExpectRows({
+        {28,
+         "RESMP0 := 00h while 00h: missile 0 stays at 41",
+         {{0, kNone}, {41, kP0}, {42, kNone}}},
+        {29, "RESMP0 := 02h: missile 0 hidden", {{0, kNone}}},
+        {31, "RESMP0 released, single width", {{0, kNone}, {61, kP0}, {62, kNone}}},
+        {34, "RESMP0 released, double width", {{0, kNone}, {64, kP0}, {65, kNone}}},
+        {37, "RESMP0 released, quad width", {{0, kNone}, {68, kP0}, {69, kNone}}},
+    });
+}
+
+// HMOVE ending at cycle 3 on every line with HMP1 = 80h moves player 1 8 pixels right a line:
+// from 135 its copy 64 pixels on (NUSIZ1 = 04h) shows at the left on the same line as the move.
+TEST_F(ObjectRulesTest, ACopyCarriedPastTheEdgeByHmoveShowsOnItsLine) {
+    ExpectRows({
+        {40, "player 1 at 143", {{0, kNone}, {47, kP1}, {55, kNone}, {143, kP1}, {151, kNone}}},
+        {41, "player 1 at 151", {{0, kNone}, {55, kP1}, {63, kNone}, {151, kP1}, {159, kNone}}},
+        {42, "player 1 at 159", {{0, kNone}, {63, kP1}, {71, kNone}, {159, kP1}}},
+        {43,
+         "player 1 at 7, under the bar",
+         {{0, kNone}, {8, kP1}, {15, kNone}, {71, kP1}, {79, kNone}}},
+    });
+}
+
+// HMCLR stored from cycle 18 to 24 after an HMOVE ending at cycle 3 with HMP0 = 70h: the line
+// moves player 0 by 7 pixels as if nothing were cleared, but the motion goes on in the blank of
+// every later line (17 pixels a line) until the next HMOVE; from cycle 25 on it stops as it
+// should. An HMOVE ending at 21 or 22 blanks no line and moves nothing; one ending at 20 blanks
+// its line and gives 2 extra clocks. Player 0 at 57 before each case; COLUBK = 02h.
+TEST_F(ObjectRulesTest, HmclrAfterHmoveAndHmoveLateInTheBlank) {
+    constexpr uint8_t kGrey = 0x02;
+    const std::vector<Span> moved = {{0, kNone}, {8, kGrey}, {50, kP0}, {58, kGrey}};
+    const std::vector<Span> goesOn = {{0, kGrey}, {33, kP0}, {41, kGrey}};
+    const std::vector<Span> stopped = {{0, kGrey}, {50, kP0}, {58, kGrey}};
+    const std::vector<Span> still = {{0, kGrey}, {57, kP0}, {65, kGrey}};
+    std::vector<ConsoleRow> rows;
+    for (int cycle = 18; cycle <= 27; ++cycle) {
+        const int line = 48 + 3 * (cycle - 18);
+        rows.push_back({line, "HMCLR at cycle " + std::to_string(cycle), moved});
+        rows.push_back({line + 1, "the line after HMCLR at " + std::to_string(cycle),
+                        cycle <= 24 ? goesOn : stopped});
+    }
+    rows.push_back({78, "HMOVE ending at cycle 22", still});
+    rows.push_back({79, "the line after HMOVE at 22", still});
+    rows.push_back({81, "HMOVE ending at cycle 21", still});
+    rows.push_back({82, "the line after HMOVE at 21", still});
+    rows.push_back(
+        {84, "HMOVE ending at cycle 20", {{0, kNone}, {8, kGrey}, {63, kP0}, {71, kGrey}}});
+    rows.push_back({85, "the line after HMOVE at 20", {{0, kGrey}, {63, kP0}, {71, kGrey}}});
+    rows.push_back(
+        {87, "HMOVE at 3, HMCLR at 6", {{0, kNone}, {8, kGrey}, {57, kP0}, {65, kGrey}}});
+    rows.push_back({88, "the line after HMCLR at 6", still});
+    ExpectRows(rows);
 }
 
 }  // namespace

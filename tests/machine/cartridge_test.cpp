@@ -181,6 +181,7 @@ TEST_F(CartridgeTest, ResetClearsPageZeroAndTheLatchesAndKeepsTheRest) {
     LineCycleCount = 50;
     Tia.collisionWord = 0xFFFF;
     Tia.scoreMode = true;
+    Tia.priorityTable = &PriorityScoreLeft;
     Tia.playfieldWindow = 5;
     Tia.position[Player0] = 77;
     Probe = {12, 34, 5};
@@ -200,6 +201,7 @@ TEST_F(CartridgeTest, ResetClearsPageZeroAndTheLatchesAndKeepsTheRest) {
     EXPECT_EQ(Cpu.PC, 0x1321);
     EXPECT_EQ(Tia.collisionWord, 0);
     EXPECT_FALSE(Tia.scoreMode);
+    EXPECT_EQ(Tia.priorityTable, &PriorityNormal);  // score mode's priority goes with it
     EXPECT_EQ(Timer.count, 45);
     EXPECT_EQ(TimerInterval(), 1024u);
     // What reset leaves alone.

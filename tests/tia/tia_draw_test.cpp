@@ -279,12 +279,11 @@ TEST_F(TiaDrawTest, PlayfieldAndScoreMode) {
         DrawLine();
         const std::set<int> field = Join(leftHalf, c.rightHalf);
         EXPECT_EQ(PixelsWith(MaskPlayfield), field);
-        std::set<int> rightWithoutBall = c.rightHalf;
-        rightWithoutBall.erase(120);
         if (c.ctrlpf & 0x02) {
+            // The playfield covers the ball in score mode, with player 1's colour there.
             EXPECT_EQ(PixelsColoured(kColour0), leftHalf);
-            EXPECT_EQ(PixelsColoured(kColour1), rightWithoutBall);
-            EXPECT_EQ(PixelsColoured(kField), (std::set<int>{120}));  // the ball keeps COLUPF
+            EXPECT_EQ(PixelsColoured(kColour1), c.rightHalf);
+            EXPECT_EQ(PixelsColoured(kField), (std::set<int>{}));
         } else {
             EXPECT_EQ(PixelsColoured(kField), Join(field, {120}));
         }
@@ -376,19 +375,22 @@ TEST_F(TiaDrawTest, CollisionPairsOfMixedMasks) {
 
 TEST_F(TiaDrawTest, PriorityTablesByMask) {
     constexpr uint8_t kBk = 0, kPf = 1, kP1 = 2, kP0 = 3;
+    // Score mode's left half: the playfield after player 0 and missile 0, before the rest.
     struct Case {
         ObjectMask mask;
-        uint8_t normal, playfieldFirst;
+        uint8_t normal, playfieldFirst, scoreLeft;
     };
     const Case cases[] = {
-        {0x00, kBk, kBk}, {0x01, kPf, kPf}, {0x02, kPf, kPf}, {0x04, kP0, kP0},
-        {0x08, kP0, kP0}, {0x10, kP1, kP1}, {0x20, kP1, kP1}, {0x05, kP0, kPf},
-        {0x14, kP0, kP0}, {0x22, kP1, kPf}, {0x28, kP0, kP0}, {0x3F, kP0, kPf},
+        {0x00, kBk, kBk, kBk}, {0x01, kPf, kPf, kPf}, {0x02, kPf, kPf, kPf}, {0x04, kP0, kP0, kP0},
+        {0x08, kP0, kP0, kP0}, {0x10, kP1, kP1, kP1}, {0x20, kP1, kP1, kP1}, {0x05, kP0, kPf, kP0},
+        {0x14, kP0, kP0, kP0}, {0x22, kP1, kPf, kP1}, {0x28, kP0, kP0, kP0}, {0x3F, kP0, kPf, kP0},
+        {0x11, kP1, kPf, kPf}, {0x21, kP1, kPf, kPf}, {0x33, kP1, kPf, kPf}, {0x09, kP0, kPf, kP0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mask " + Hex(c.mask));
         EXPECT_EQ(PriorityNormal[c.mask], c.normal);
         EXPECT_EQ(PriorityPlayfieldFirst[c.mask], c.playfieldFirst);
+        EXPECT_EQ(PriorityScoreLeft[c.mask], c.scoreLeft);
     }
 
     // The layer index selects the buffer that a pixel's colour comes from (the playfield layer

@@ -124,10 +124,11 @@ TEST_F(TiaWriteTest, CtrlpfSetsWindowScoreModePriorityAndBallWidth) {
         uint8_t ballWidth;
     };
     const Case cases[] = {
-        {0x00, 0, false, &PriorityNormal, 1}, {0x01, 5, false, &PriorityNormal, 1},
-        {0x02, 0, true, &PriorityNormal, 1},  {0x04, 0, false, &PriorityPlayfieldFirst, 1},
-        {0x10, 0, false, &PriorityNormal, 2}, {0x20, 0, false, &PriorityNormal, 4},
-        {0x30, 0, false, &PriorityNormal, 8}, {0x37, 5, true, &PriorityPlayfieldFirst, 8},
+        {0x00, 0, false, &PriorityNormal, 1},        {0x01, 5, false, &PriorityNormal, 1},
+        {0x02, 0, true, &PriorityScoreLeft, 1},      {0x04, 0, false, &PriorityPlayfieldFirst, 1},
+        {0x06, 0, true, &PriorityPlayfieldFirst, 1}, {0x13, 5, true, &PriorityScoreLeft, 2},
+        {0x10, 0, false, &PriorityNormal, 2},        {0x20, 0, false, &PriorityNormal, 4},
+        {0x30, 0, false, &PriorityNormal, 8},        {0x37, 5, true, &PriorityPlayfieldFirst, 8},
         {0xC8, 0, false, &PriorityNormal, 1},
     };
     for (const Case& c : cases) {
