@@ -30,7 +30,7 @@ void InstructionTrace::FrameStarting() {
     full_ = false;
 }
 
-void InstructionTrace::BeforeInstruction(const uint8_t* space) {
+void InstructionRecorder::Before(const uint8_t* space) {
     const unsigned a = Cpu.PC & kAddressMask;
     next_ = TracedInstruction{};
     next_.pc = Cpu.PC;
@@ -40,15 +40,14 @@ void InstructionTrace::BeforeInstruction(const uint8_t* space) {
     const cpu::DataAccess access = OpcodeDescriptions[next_.bytes[0]].access;
     const bool stores = access == cpu::DataAccess::Store || access == cpu::DataAccess::Modify;
     operandAddress_ = stores ? OperandAddress(space, a) : kNoOperand;
+    lastRead_ = LastRegisterRead;
+    lastWrite_ = LastRegisterWrite;
     LastRegisterRead.address = kNoRegisterAccess;
     LastRegisterWrite.address = kNoRegisterAccess;
 }
 
-bool InstructionTrace::AfterInstruction(const uint8_t* space, int32_t pixel, RunStatus status) {
-    if (entries_.size() == capacity_) {
-        full_ = true;
-        return false;
-    }
+const TracedInstruction& InstructionRecorder::After(const uint8_t* space, int32_t pixel,
+                                                    RunStatus status) {
     TracedInstruction& entry = next_;
     entry.line = BeamLine;
     entry.cycle = LineCycleCount;
@@ -78,7 +77,19 @@ bool InstructionTrace::AfterInstruction(const uint8_t* space, int32_t pixel, Run
         entry.address = LastRegisterRead.address;
         entry.value = LastRegisterRead.value;
     }
-    entries_.push_back(entry);
+    if (LastRegisterRead.address == kNoRegisterAccess) LastRegisterRead = lastRead_;
+    if (LastRegisterWrite.address == kNoRegisterAccess) LastRegisterWrite = lastWrite_;
+    return entry;
+}
+
+void InstructionTrace::BeforeInstruction(const uint8_t* space) { recorder_.Before(space); }
+
+bool InstructionTrace::AfterInstruction(const uint8_t* space, int32_t pixel, RunStatus status) {
+    if (entries_.size() == capacity_) {
+        full_ = true;
+        return false;
+    }
+    entries_.push_back(recorder_.After(space, pixel, status));
     return false;
 }
 

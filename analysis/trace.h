@@ -14,6 +14,7 @@
 
 #include "analysis/labels.h"
 #include "core/frame/frame.h"
+#include "core/machine/bus.h"
 
 namespace vexmor {
 
@@ -40,6 +41,23 @@ struct TracedInstruction {
     RunStatus status = 0;  // its RunStatus: StatusWsync, StatusVsync, StatusBrk, StatusBadOpcode...
 };
 
+// Records one instruction as the frame runs it: Before takes its address, bank and bytes before
+// it runs, After the beam, registers and access it left. Shared by the trace and the debugger.
+// The bus's notes of the last register access are as the plain frame leaves them.
+class InstructionRecorder {
+  public:
+    void Before(const uint8_t* space);
+    // The instruction that just ran, complete.
+    const TracedInstruction& After(const uint8_t* space, int32_t pixel, RunStatus status);
+    const TracedInstruction& Last() const { return next_; }
+
+  private:
+    TracedInstruction next_;
+    unsigned operandAddress_ = 0;
+    RegisterAccess lastRead_;
+    RegisterAccess lastWrite_;
+};
+
 class InstructionTrace : public FrameListener {
   public:
     // Room for `capacity` instructions, taken now: recording never allocates. The default holds
@@ -60,8 +78,7 @@ class InstructionTrace : public FrameListener {
     std::vector<TracedInstruction> entries_;
     std::size_t capacity_;
     bool full_ = false;
-    TracedInstruction next_;
-    unsigned operandAddress_ = 0;
+    InstructionRecorder recorder_;
 };
 
 // The header line of the trace's text, and one instruction as a line of it: line, cycle, pixel

@@ -418,6 +418,13 @@ unsigned RamPageCount(BankScheme scheme) {
     return pages;
 }
 
+std::size_t CartridgeRamBytes(BankScheme scheme) {
+    std::size_t bytes = 0;
+    for (const RamWindow& w : RuleOf(scheme).ram)
+        bytes = std::max(bytes, std::size_t{w.base} + std::size_t{w.pages} * w.size);
+    return bytes;
+}
+
 unsigned RamWindowCount(BankScheme scheme) {
     const auto& windows = RuleOf(scheme).ram;
     return static_cast<unsigned>(

@@ -179,18 +179,26 @@ inline constexpr std::size_t kLargestCartridgeRam = 0x8000;  // 32 KB: the RAM o
 // shows (one 4 KB segment for the 4 KB-bank schemes, four 1 KB ones for E0, two 2 KB ones for
 // 3F, 3E, E7 and CV), the page each RAM window shows and which windows show, the RAM, and the
 // whole image, from which a bank switch copies. Nothing loaded: FourK, size 0, no image. The
-// image never changes once loaded, so a machine snapshot shares it rather than copying it.
-struct CartridgeSlot {
-    bool operator==(const CartridgeSlot&) const = default;
+// image never changes once loaded, so a machine snapshot shares it rather than copying it; of
+// the RAM it copies only the bytes the scheme has (CartridgeRamBytes), which are the only ones
+// a program can change.
+struct CartridgeBanks {
+    bool operator==(const CartridgeBanks&) const = default;
     BankScheme scheme = BankScheme::FourK;
     std::size_t size = 0;
     std::array<uint16_t, 4> banks{};
     std::array<uint8_t, 2> ramPages{};
     uint8_t ramShown = 0;  // bit w set: RAM window w shows its page
-    std::array<uint8_t, kLargestCartridgeRam> ram{};
     std::shared_ptr<const std::vector<uint8_t>> image;
 };
+struct CartridgeSlot : CartridgeBanks {
+    bool operator==(const CartridgeSlot&) const = default;
+    std::array<uint8_t, kLargestCartridgeRam> ram{};
+};
 extern CartridgeSlot Cartridge;
+// The bytes of RAM the scheme has, from the start of CartridgeSlot::ram (0 for none); the
+// bytes after them stay 0.
+std::size_t CartridgeRamBytes(BankScheme scheme);
 // The image of the cartridge in the slot, as loaded (size bytes).
 const uint8_t* CartridgeImage();
 // How many segments the scheme splits 1000h-1FFFh into (1, 2 or 4), and how many banks of its

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 #include "core/cpu/cpu.h"
 #include "core/frame/frame.h"
@@ -65,6 +66,18 @@ struct StoredAs<E[N]> {
 template <typename T>
 using StoredVariable = typename StoredAs<std::remove_cvref_t<T>>::type;
 
+// The cartridge slot as a snapshot keeps it: the RAM only as far as the scheme has it, so that a
+// snapshot of a cartridge without RAM copies none.
+struct StoredCartridge {
+    bool operator==(const StoredCartridge&) const = default;
+    CartridgeBanks banks;
+    std::vector<uint8_t> ram;
+};
+template <>
+struct StoredAs<CartridgeSlot> {
+    using type = StoredCartridge;
+};
+
 // Copies a machine variable into its stored form and back.
 template <typename T>
 void CopyVariable(T& to, const T& from) {
@@ -77,6 +90,22 @@ void CopyVariable(std::array<E, N>& to, const E (&from)[N]) {
 template <typename E, std::size_t N>
 void CopyVariable(E (&to)[N], const std::array<E, N>& from) {
     std::copy(from.begin(), from.end(), std::begin(to));
+}
+
+// Taking keeps the RAM's capacity, so a snapshot taken again allocates nothing. Putting back
+// clears the RAM that the scheme in the slot had beyond the snapshot's.
+inline void CopyVariable(StoredCartridge& to, const CartridgeSlot& from) {
+    to.banks = from;
+    const auto end = from.ram.begin() + static_cast<std::ptrdiff_t>(CartridgeRamBytes(from.scheme));
+    to.ram.assign(from.ram.begin(), end);
+}
+inline void CopyVariable(CartridgeSlot& to, const StoredCartridge& from) {
+    const std::size_t had = CartridgeRamBytes(to.scheme);
+    static_cast<CartridgeBanks&>(to) = from.banks;
+    std::copy(from.ram.begin(), from.ram.end(), to.ram.begin());
+    if (had > from.ram.size())
+        std::fill(to.ram.begin() + static_cast<std::ptrdiff_t>(from.ram.size()),
+                  to.ram.begin() + static_cast<std::ptrdiff_t>(had), uint8_t{0});
 }
 
 // Puts a machine variable to its program-start value: the one given, or its type's own.

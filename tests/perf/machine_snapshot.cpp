@@ -49,14 +49,16 @@ class Differences {
         }
     }
     // The image is shared between snapshots: compared by its bytes, not by where they are.
-    void Compare(const char* name, const CartridgeSlot& expected, const CartridgeSlot& actual) {
-        CartridgeSlot e = expected;
-        CartridgeSlot a = actual;
+    void Compare(const char* name, const StoredCartridge& expected, const StoredCartridge& actual) {
+        CartridgeBanks e = expected.banks;
+        CartridgeBanks a = actual.banks;
         e.image = a.image = nullptr;
-        Compare<CartridgeSlot>(name, e, a);
+        Compare<CartridgeBanks>(name, e, a);
+        Compare("cartridge RAM", expected.ram, actual.ram);
+        const CartridgeBanks& eb = expected.banks;
+        const CartridgeBanks& ab = actual.banks;
         const std::vector<uint8_t> none;
-        Compare("cartridge image", expected.image ? *expected.image : none,
-                actual.image ? *actual.image : none);
+        Compare("cartridge image", eb.image ? *eb.image : none, ab.image ? *ab.image : none);
     }
     void Compare(const char* name, const std::vector<uint8_t>& expected,
                  const std::vector<uint8_t>& actual) {

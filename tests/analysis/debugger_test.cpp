@@ -1,0 +1,306 @@
+// The live debugger on a small kernel: each kind of condition stops the frame right after the
+// instruction that meets it, continuing gives the frames of never stopping, steps go where they
+// say, going back and forth again gives the same machine, an edit of RESP0 moves the player
+// from the stop's line, and a kept frame's memory is bounded.
+#include "analysis/debugger.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/machine/bus.h"
+#include "tests/perf/machine_snapshot.h"
+#include "tests/support/test_support.h"
+
+namespace vexmor {
+namespace {
+
+constexpr const char* kDebugCart = "debugger_kernel";
+
+uint16_t Label(const char* name) { return test::Symbol(kDebugCart, name) & kAddressMask; }
+
+SymbolTable CartSymbols() {
+    SymbolTable symbols;
+    for (const auto& [name, value] : test::ReadSymbols(kDebugCart)) symbols.emplace(name, value);
+    return symbols;
+}
+
+// The first pixel (0-159) of a picture row that shows colour `colour`, or -1.
+int FirstPixelOf(const test::FrameBuffer& frame, int line, uint8_t colour) {
+    const uint8_t* row = frame.rows[static_cast<std::size_t>(line)];
+    for (int x = 0; x < kPictureWidth / 2; ++x)
+        if (row[2 * x] == colour) return x;
+    return -1;
+}
+
+class DebuggerTest : public test::MachineTest {
+  protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        test::LoadAndReset(kDebugCart);
+        // Past the reset code: the machine stands at the start of a whole frame.
+        for (int k = 0; k < 2; ++k) RunFrame(AddressSpace, frame_.rows.data());
+        start_ = test::MachineSnapshot::Take(frame_);
+        // The frame run straight through, traced: where each stop must land.
+        InstructionTrace trace;
+        RunFrame(AddressSpace, frame_.rows.data(), trace);
+        reference_ = trace.Instructions();
+        referenceLines_ = FrameLinesTaken();
+        start_.Restore(frame_);
+    }
+
+    // The row of the reference frame's trace that first meets `is`.
+    std::size_t RowWhere(const std::function<bool(const TracedInstruction&)>& is) const {
+        for (std::size_t row = 0; row < reference_.size(); ++row)
+            if (is(reference_[row])) return row;
+        ADD_FAILURE() << "no such instruction in the frame";
+        return 0;
+    }
+
+    // The stop stands right after reference row `row`.
+    void ExpectStopAfter(const DebugStop& stop, std::size_t row) const {
+        ASSERT_LT(row, reference_.size());
+        EXPECT_TRUE(stop.midFrame);
+        EXPECT_EQ(stop.instruction, row + 1);
+        EXPECT_EQ(stop.last.line, reference_[row].line);
+        EXPECT_EQ(stop.last.cycle, reference_[row].cycle);
+        EXPECT_EQ(stop.last.pc & kAddressMask, reference_[row].pc & kAddressMask);
+        EXPECT_EQ(BeamLine, reference_[row].line);
+        EXPECT_EQ(LineCycleCount, reference_[row].cycle);
+    }
+
+    test::FrameBuffer frame_;
+    test::MachineSnapshot start_;
+    std::vector<TracedInstruction> reference_;
+    int referenceLines_ = 0;
+    Debugger debugger_;
+};
+
+TEST_F(DebuggerTest, EachKindOfConditionStopsRightAfterItsInstruction) {
+    const SymbolTable symbols = CartSymbols();
+    using Entry = TracedInstruction;
+    const auto at = [](const char* label) {
+        return [label](const Entry& e) { return (e.pc & kAddressMask) == Label(label); };
+    };
+    const auto storeTo = [](const char* label) {
+        return [label](const Entry& e) {
+            return e.access == TracedAccess::Store && e.address == Label(label);
+        };
+    };
+    const int32_t shipLine = reference_[RowWhere(at("ShipStore"))].line;
+    // Y on line 150 before the line's DEY, and after it.
+    const uint8_t y150 = reference_[RowWhere([](const Entry& e) { return e.line == 150; })].Y;
+    char yAfterDey[32];
+    std::snprintf(yAfterDey, sizeof yAfterDey, "line 150 y=%02X", y150 - 1);
+    struct Case {
+        std::string condition;
+        std::function<bool(const Entry&)> is;  // the instruction it must stop after
+    };
+    for (const Case& c : {
+             Case{"at MidKernel", at("MidKernel")},
+             Case{"at fffc", [](const Entry&) { return false; }},  // the reset vector: never run
+             Case{"write GRP1 FF", at("ShipStore")},
+             Case{"write grp1",  // 00h at the frame's start: the first store
+                  [](const Entry& e) {
+                      return e.access == TracedAccess::Store && e.address == 0x1C;
+                  }},
+             Case{"write GRP1 77", [](const Entry&) { return false; }},
+             Case{"read INTIM", at("WaitVblank")},
+             Case{"read INPT4", at("ReadFire")},
+             Case{"write Same 05", storeTo("Same")},
+             Case{"change Same", [](const Entry&) { return false; }},  // 05h stays 05h
+             Case{"change Counter", storeTo("Counter")},
+             // The players overlap from the line after the store, at pixels 42-49: the first
+             // instruction acting past pixel 42 there sees the latch set.
+             Case{"collision CXPPMM D7",
+                  [&](const Entry& e) { return e.line == shipLine - 1 && e.pixel > 42; }},
+             Case{"collision CXPPMM D6", [](const Entry&) { return false; }},
+             Case{"line 150", [](const Entry& e) { return e.line == 150; }},
+             Case{yAfterDey, [&](const Entry& e) { return e.line == 150 && e.Y == y150 - 1; }},
+             Case{"line 150 and at MidKernel",
+                  [&](const Entry& e) { return e.line == 150 && at("MidKernel")(e); }},
+         }) {
+        SCOPED_TRACE(c.condition);
+        start_.Restore(frame_);
+        const ParsedConditionTerms parsed = ParseConditionText(c.condition, &symbols);
+        ASSERT_FALSE(parsed.terms.empty()) << parsed.error;
+        const DebugStop stop = debugger_.RunUntil(parsed.terms, 1, frame_.rows.data());
+        if (std::none_of(reference_.begin(), reference_.end(), c.is)) {
+            EXPECT_EQ(stop.reason, StopReason::FramesDone);
+            EXPECT_FALSE(stop.midFrame);
+            EXPECT_EQ(stop.framesEnded, 1u);
+            continue;
+        }
+        EXPECT_EQ(stop.reason, StopReason::Breakpoint);
+        ExpectStopAfter(stop, RowWhere(c.is));
+    }
+}
+
+// Stopped wherever breakpoints and steps stop it, and continued, the frames are those of never
+// stopping: the same pictures, and the same machine after them.
+TEST_F(DebuggerTest, ContinuingGivesTheFramesOfNeverStopping) {
+    constexpr int kFrames = 3;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int k = 0; k < kFrames; ++k) {
+        RunFrame(AddressSpace, frame_.rows.data());
+        pictures.push_back(frame_.pixels);
+    }
+    const test::MachineSnapshot end = test::MachineSnapshot::Take(frame_);
+
+    start_.Restore(frame_);
+    const SymbolTable symbols = CartSymbols();
+    std::string error;
+    ASSERT_TRUE(debugger_.AddBreakpoint("at MidKernel and line 150", &symbols, error)) << error;
+    ASSERT_TRUE(debugger_.AddBreakpoint("collision CXPPMM D7", &symbols, error)) << error;
+    ASSERT_TRUE(debugger_.AddBreakpoint("read INTIM", &symbols, error)) << error;
+    debugger_.EnableBreakpoint(2, false);
+    debugger_.KeepFrames(true);
+    int stops = 0;
+    std::size_t frame = 0;
+    while (frame < kFrames) {
+        // Steps between the breakpoints' stops.
+        DebugStop stop = debugger_.Run(1, frame_.rows.data());
+        if (stop.midFrame) {
+            ++stops;
+            EXPECT_NE(stop.breakpoint, 2);
+            stop = debugger_.StepInstruction(frame_.rows.data());
+            if (stop.midFrame) stop = debugger_.StepLine(frame_.rows.data());
+        }
+        if (stop.framesEnded == 0) continue;
+        ASSERT_EQ(stop.framesEnded, 1u);
+        EXPECT_EQ(frame_.pixels, pictures[frame]) << "frame " << frame;
+        ++frame;
+    }
+    EXPECT_EQ(stops, 2 * kFrames);
+    EXPECT_TRUE(test::SameMachine(end, test::MachineSnapshot::Take(frame_)));
+    EXPECT_EQ(debugger_.KeptCount(), std::size_t{kFrames});
+}
+
+// The steps go where they say: one instruction, the next line's first instruction, the next
+// frame's start.
+TEST_F(DebuggerTest, StepsGoToTheNextInstructionLineAndFrame) {
+    const SymbolTable symbols = CartSymbols();
+    const ParsedConditionTerms at = ParseConditionText("line 150 and at MidKernel", &symbols);
+    DebugStop stop = debugger_.RunUntil(at.terms, 1, frame_.rows.data());
+    const std::size_t row = stop.instruction - 1;
+    stop = debugger_.StepInstruction(frame_.rows.data());
+    ExpectStopAfter(stop, row + 1);
+    EXPECT_EQ(stop.reason, StopReason::Step);
+    stop = debugger_.StepLine(frame_.rows.data());
+    const std::size_t next = RowWhere([](const TracedInstruction& e) { return e.line == 149; });
+    ExpectStopAfter(stop, next);
+    stop = debugger_.StepFrame(frame_.rows.data());
+    EXPECT_FALSE(stop.midFrame);
+    EXPECT_EQ(stop.framesEnded, 1u);
+    EXPECT_EQ(stop.frameStatus, StatusVsync);
+    EXPECT_EQ(FrameLinesTaken(), referenceLines_);
+}
+
+// Going back replays from the kept frame start: back an instruction, a line or a frame and
+// forward again, the machine is the same; running on from a kept frame with its kept input gives
+// the kept frames, other input starts a new timeline there.
+TEST_F(DebuggerTest, SteppingBackAndForwardGivesTheSameMachine) {
+    const SymbolTable symbols = CartSymbols();
+    debugger_.KeepFrames(true);
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int k = 0; k < 3; ++k) {
+        debugger_.Run(1, frame_.rows.data());
+        pictures.push_back(frame_.pixels);
+    }
+    ASSERT_EQ(debugger_.KeptCount(), 3u);
+    const ParsedConditionTerms at = ParseConditionText("line 150 and at MidKernel", &symbols);
+    DebugStop stop = debugger_.RunUntil(at.terms, 1, frame_.rows.data());
+    ASSERT_TRUE(stop.midFrame);
+    const test::MachineSnapshot there = test::MachineSnapshot::Take(frame_);
+    const std::size_t row = stop.instruction - 1;
+
+    for (int k = 0; k < 3; ++k) debugger_.StepInstruction(frame_.rows.data());
+    for (int k = 0; k < 3; ++k) stop = debugger_.StepBackInstruction(frame_.rows.data());
+    ExpectStopAfter(stop, row);
+    EXPECT_TRUE(test::SameMachine(there, test::MachineSnapshot::Take(frame_)));
+
+    // Back a line: the first instruction of line 151.
+    stop = debugger_.StepBackLine(frame_.rows.data());
+    ExpectStopAfter(stop, RowWhere([](const TracedInstruction& e) { return e.line == 151; }));
+    stop = debugger_.StepLine(frame_.rows.data());
+    ExpectStopAfter(stop, RowWhere([](const TracedInstruction& e) { return e.line == 150; }));
+
+    // Back to the frame's start: the kept start of frame 3 (index 3, the fourth kept).
+    stop = debugger_.StepBackFrame(frame_.rows.data());
+    EXPECT_FALSE(stop.midFrame);
+    EXPECT_EQ(debugger_.CurrentKept(), 2);
+    auto now = std::make_unique<MachineSnapshot>();
+    TakeSnapshot(*now);
+    EXPECT_TRUE(test::SameMachine(*debugger_.KeptFrame(3), *now));
+    // Its picture is the frame before it.
+    EXPECT_EQ(frame_.pixels, pictures[2]);
+
+    // From the first kept frame on with the kept input: the kept frames again.
+    stop = debugger_.ShowKeptFrame(0, frame_.rows.data());
+    EXPECT_EQ(stop.framesEnded, 1u);
+    EXPECT_EQ(frame_.pixels, pictures[0]);
+    for (std::size_t k = 1; k < 3; ++k) {
+        EXPECT_TRUE(debugger_.UseKeptInput());
+        debugger_.Run(1, frame_.rows.data());
+        EXPECT_EQ(frame_.pixels, pictures[k]) << "frame " << k;
+    }
+    EXPECT_EQ(debugger_.KeptCount(), 4u);
+    // Other input after going back: the kept frames after it go.
+    debugger_.ShowKeptFrame(0, frame_.rows.data());
+    Controllers.joystick = static_cast<uint8_t>(~debugger_.KeptFrame(1)->controllers.joystick);
+    debugger_.Run(1, frame_.rows.data());
+    EXPECT_EQ(debugger_.KeptCount(), 2u);
+    EXPECT_EQ(debugger_.CurrentKept(), 1);
+}
+
+TEST_F(DebuggerTest, AnEditOfResp0MovesThePlayerFromTheStopsLine) {
+    const SymbolTable symbols = CartSymbols();
+    debugger_.KeepFrames(true);
+    debugger_.Run(2, frame_.rows.data());
+    const ParsedConditionTerms at = ParseConditionText("line 150 and at MidKernel", &symbols);
+    const DebugStop stop = debugger_.RunUntil(at.terms, 1, frame_.rows.data());
+    ASSERT_TRUE(stop.midFrame);
+    ASSERT_EQ(stop.last.cycle, 32);
+    EXPECT_FALSE(debugger_.Edited());
+    EXPECT_TRUE(debugger_.WriteChipRegister(0x10, 0x00));  // RESP0
+    EXPECT_TRUE(debugger_.Edited());
+    EXPECT_FALSE(debugger_.WriteChipRegister(0x02, 0x00));  // WSYNC
+    EXPECT_FALSE(debugger_.WriteChipRegister(0x80, 0x00));  // RAM is no chip register
+    debugger_.Run(1, frame_.rows.data());
+    // Player 0 (colour 1Eh, drawn over player 1) starts at 3e - 63 for a store ending at e.
+    EXPECT_EQ(FirstPixelOf(frame_, 151, 0x1E), 42);
+    EXPECT_EQ(FirstPixelOf(frame_, 149, 0x1E), 3 * 32 - 63);
+    EXPECT_EQ(FirstPixelOf(frame_, 100, 0x1E), 3 * 32 - 63);
+}
+
+// A kept frame copies the cartridge's RAM only as far as its scheme has RAM: 600 frames of a
+// 4 KB cartridge, and of one with 32 KB of RAM, stay within a few tens of MB.
+TEST(DebuggerMemoryTest, AKeptFrameCopiesOnlyTheSchemesRam) {
+    struct Case {
+        const char* cart;
+        std::size_t ram;
+    };
+    for (const Case& c :
+         {Case{kDebugCart, 0}, Case{"bank_3e", kLargestCartridgeRam}, Case{"bank_e7", 0x800}}) {
+        SCOPED_TRACE(c.cart);
+        PowerOnState();
+        test::LoadAndReset(c.cart);
+        test::FrameBuffer frame;
+        Debugger debugger;
+        debugger.KeepFrames(true);
+        debugger.Run(2, frame.rows.data());
+        ASSERT_EQ(debugger.KeptCount(), 2u);
+        const std::size_t bytes = KeptFrameBytes(*debugger.KeptFrame(1));
+        EXPECT_EQ(bytes, sizeof(MachineSnapshot) + c.ram);
+        EXPECT_LT(sizeof(MachineSnapshot), std::size_t{16 * 1024});
+        EXPECT_LT(Debugger::kKeptFrames * bytes, std::size_t{30} << 20);
+    }
+}
+
+}  // namespace
+}  // namespace vexmor
