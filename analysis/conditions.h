@@ -30,6 +30,7 @@ bool StoresTo(const TracedInstruction& entry, const std::string& name);
 
 // One condition.
 struct RunCondition {
+    bool operator==(const RunCondition&) const = default;
     enum class Kind : uint8_t {
         ReachesAddress,  // an instruction at `address` runs (fetched from `bank`, if given)
         WritesRegister,  // a store to register `name`, with `value` if one is given

@@ -156,6 +156,16 @@ class Debugger::Watch : public FrameListener {
     ConditionState untilState_;
 };
 
+void DrawLineSoFar(uint8_t* const* rows) {
+    if (Paused.point == PausePoint::None || BeamLine < 1 || BeamLine > kFrameLines) return;
+    uint8_t* row = rows[BeamLine];
+    const auto drawn = static_cast<std::size_t>(std::clamp(PixelsDrawn, 0, kVisiblePixels));
+    for (std::size_t i = 0; i < drawn; ++i) {
+        const bool black = VblankOn || (Line.hmoveBar && i < 8);
+        row[2 * i] = row[2 * i + 1] = black ? uint8_t{0} : Line.pixels[i];
+    }
+}
+
 std::size_t KeptFrameBytes(const MachineSnapshot& start) {
     return sizeof(MachineSnapshot) + start.cartridge.ram.capacity();
 }

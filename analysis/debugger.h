@@ -39,6 +39,8 @@ enum class StopReason : uint8_t {
     Nothing,     // nothing to do: no kept frame to go back to
 };
 
+// Where a run or step stopped. The beam: BeamLine, LineCycleCount and the pixel at which the
+// last instruction acted (last.pixel, -1 in the horizontal blank).
 struct DebugStop {
     StopReason reason = StopReason::Nothing;
     bool midFrame = false;        // the frame is paused after `last`; else between frames
@@ -48,6 +50,11 @@ struct DebugStop {
     TracedInstruction last;       // the last instruction run: line, cycle, pixel, pc, registers
     std::size_t instruction = 0;  // instructions of the current frame run so far
 };
+
+// Stopped mid-frame, the lines above the beam are in the rows and the lines below still hold the
+// frame before; the beam's line is drawn up to the stop (PixelsDrawn pixels of Line.pixels).
+// This writes that part into its row (black while VBLANK is on), as the line's end will.
+void DrawLineSoFar(uint8_t* const* rows);
 
 // The memory one kept frame takes: its snapshot, with the cartridge RAM the scheme has.
 std::size_t KeptFrameBytes(const MachineSnapshot& start);

@@ -12,8 +12,10 @@
 // frame that is not 262 lines ended by VSYNC stops the benchmark with an error, so a broken
 // cartridge cannot pass for a fast one. RunBankedFrames runs the kernel and cpu cartridges copied
 // into every bank of a bank-switched image (F8, EF, 3F forced): the same frame with the bank
-// scheme's hot-spot tests live on the bus, to compare with the 4 KB frame. SnapshotAndRestore
-// times a machine snapshot taken and put back.
+// scheme's hot-spot tests live on the bus, to compare with the 4 KB frame. RunDebuggerFrames runs
+// the frames through the live debugger with no breakpoint set (the plain frame underneath), and
+// again keeping each frame's start for going back (kept/). SnapshotAndRestore times a machine
+// snapshot taken and put back.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/debugger.h"
 #include "analysis/snapshot.h"
 #include "analysis/trace.h"
 #include "bench/bench_main.h"
@@ -37,11 +40,12 @@ constexpr double kPixelsPerFrame = 160.0 * kLinesPerFrame;
 // to 38 were written.
 constexpr int32_t kBeamLineAfterFrame = kFrameLines - kLinesPerFrame;
 
-// With `trace`, every frame records its instructions into it (the trace-on frame); without, the
-// plain frame. With a `scheme`, the 4 KB image is copied `copies` times into one image of that
-// scheme.
+// With `trace`, every frame records its instructions into it (the trace-on frame); with
+// `debugger`, the debugger runs each frame; without either, the plain frame. With a `scheme`, the
+// 4 KB image is copied `copies` times into one image of that scheme.
 void RunFramesOf(benchmark::State& state, const char* stem, InstructionTrace* trace,
-                 BankScheme scheme = BankScheme::Auto, std::size_t copies = 1) {
+                 BankScheme scheme = BankScheme::Auto, std::size_t copies = 1,
+                 Debugger* debugger = nullptr) {
     const std::string path = std::string(VEXMOR_BENCH_CART_DIR) + "/" + stem + ".bin";
     PowerOnState();
     CartridgeLoad load = LoadCartridgeImage(path);
@@ -63,8 +67,9 @@ void RunFramesOf(benchmark::State& state, const char* stem, InstructionTrace* tr
 
     int64_t frames = 0;
     for (auto _ : state) {
-        const RunStatus status = trace ? RunFrame(AddressSpace, picture.rows.data(), *trace)
-                                       : RunFrame(AddressSpace, picture.rows.data());
+        const RunStatus status = trace      ? RunFrame(AddressSpace, picture.rows.data(), *trace)
+                                 : debugger ? debugger->Run(1, picture.rows.data()).frameStatus
+                                            : RunFrame(AddressSpace, picture.rows.data());
         if (status != StatusVsync || BeamLine != kBeamLineAfterFrame) {
             state.SkipWithError("the frame was not 262 lines ended by VSYNC");
             break;
@@ -88,6 +93,12 @@ void RunBankedFrames(benchmark::State& state, const char* stem, BankScheme schem
 void RunTracedFrames(benchmark::State& state, const char* stem) {
     InstructionTrace trace;
     RunFramesOf(state, stem, &trace);
+}
+
+void RunDebuggerFrames(benchmark::State& state, const char* stem, bool keep) {
+    Debugger debugger;
+    debugger.KeepFrames(keep);
+    RunFramesOf(state, stem, nullptr, BankScheme::Auto, 1, &debugger);
 }
 
 // A snapshot of the whole machine taken and put back, between two frames of bench_sprites.
@@ -125,6 +136,14 @@ BENCHMARK_CAPTURE(RunBankedFrames, cpu_EF, "bench_cpu", BankScheme::EF, 16)
 BENCHMARK_CAPTURE(RunTracedFrames, kernel, "bench_kernel")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunTracedFrames, cpu, "bench_cpu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunTracedFrames, sprites, "bench_sprites")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunDebuggerFrames, kernel, "bench_kernel", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunDebuggerFrames, cpu, "bench_cpu", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunDebuggerFrames, sprites, "bench_sprites", false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunDebuggerFrames, kept / kernel, "bench_kernel", true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunDebuggerFrames, kept / sprites, "bench_sprites", true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(SnapshotAndRestore)->Unit(benchmark::kNanosecond);
 
 }  // namespace

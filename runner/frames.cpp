@@ -67,13 +67,45 @@ class StandardErrorCapture {
 
 }  // namespace
 
-RunStatus RunLoggedFrame(Picture& bitmap, FrameLog& log) {
-    const RunStatus status = log.listener
-                                 ? RunFrame(AddressSpace, bitmap.rows.data(), *log.listener)
-                                 : RunFrame(AddressSpace, bitmap.rows.data());
+namespace {
+
+void LogFrame(RunStatus status, FrameLog& log) {
     log.statuses.push_back(status);
     log.lines.push_back(FrameLinesTaken());
+}
+
+}  // namespace
+
+RunStatus RunLoggedFrame(Picture& bitmap, FrameLog& log) {
+    RunStatus status = 0;
+    if (log.listener) {
+        status = RunFrame(AddressSpace, bitmap.rows.data(), *log.listener);
+    } else if (Paused.point != PausePoint::None) {
+        status = FinishFrame(bitmap.rows.data());
+    } else {
+        status = RunFrame(AddressSpace, bitmap.rows.data());
+    }
+    LogFrame(status, log);
     return status;
+}
+
+bool RunLoggedUntil(Debugger& debugger, const ConditionTerms& terms, uint32_t frames,
+                    Picture& bitmap, FrameLog& log,
+                    const std::function<void(RunStatus)>& frameEnded) {
+    debugger.SetListener(log.listener);
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const DebugStop stop = debugger.RunUntil(terms, 1, bitmap.rows.data());
+        if (stop.framesEnded > 0) {
+            LogFrame(stop.frameStatus, log);
+            if (frameEnded) frameEnded(stop.frameStatus);
+        }
+        if (stop.reason == StopReason::Breakpoint) {
+            if (stop.midFrame) DrawLineSoFar(bitmap.rows.data());
+            return true;
+        }
+        if (stop.reason == StopReason::BadOpcode) return false;
+    }
+    return false;
 }
 
 namespace {

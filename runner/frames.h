@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "analysis/debugger.h"
 #include "core/frame/frame.h"
 #include "core/machine/machine.h"
 #include "frontend/palette.h"
@@ -20,8 +22,16 @@ struct FrameLog {
     FrameListener* listener = nullptr;  // set: told of every instruction (the --trace record)
 };
 
-// Runs one frame into the bitmap and logs it.
+// Runs one frame into the bitmap and logs it. A frame that an until stopped is continued.
 RunStatus RunLoggedFrame(Picture& bitmap, FrameLog& log);
+
+// Runs frames until the condition holds, at most `frames` frame ends, logging each frame that
+// ends and telling frameEnded of it; a bad opcode ends them. True when the condition held: the
+// machine then stands right after the instruction that met it, and the bitmap shows the frame
+// drawn up to the beam above the rows of the frame before.
+bool RunLoggedUntil(Debugger& debugger, const ConditionTerms& terms, uint32_t frames,
+                    Picture& bitmap, FrameLog& log,
+                    const std::function<void(RunStatus)>& frameEnded = {});
 
 // Writes the picture as a 320x300 PNG of 8-bit palette indices, each the colour byte, with
 // palette entry n the colour of the palette chosen last (SetPngColours; the analyzer's NTSC

@@ -57,7 +57,7 @@ struct OptionRule {
     Problem (*apply)(std::string_view value, RunnerOptions& options);
 };
 
-constexpr std::array<OptionRule, 18> kOptionRules = {{
+constexpr std::array<OptionRule, 19> kOptionRules = {{
     {"--frames", true,
      [](std::string_view v, RunnerOptions& o) {
          return ParseDecimal(v, 1, kMaxRunnerFrames, "--frames", o.frames);
@@ -136,6 +136,11 @@ constexpr std::array<OptionRule, 18> kOptionRules = {{
     {"--undocumented", false,
      [](std::string_view, RunnerOptions& o) { return ChooseUndocumented(o); }},
     {"--bank-scheme", true, ChooseBankScheme},
+    {"--until", true,
+     [](std::string_view v, RunnerOptions& o) -> Problem {
+         o.until = v;
+         return std::nullopt;
+     }},
 }};
 
 ParsedArguments Failure(std::string error) {
@@ -201,6 +206,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             "--script runs the frames and arms the probe itself: leave out --frames, --probe and "
             "--bench");
     }
+    if (!options.until.empty() && (!options.scriptPath.empty() || options.benchFrames)) {
+        return Failure("--until runs the frames until it holds: leave out --script and --bench");
+    }
+    if (!options.until.empty() && !framesGiven) options.frames = kUntilDefaultFrames;
     if (options.benchFrames && (framesGiven || options.json)) {
         return Failure(
             "--bench sets the frame count and prints the rate: leave out --frames and --json");
@@ -269,6 +278,24 @@ Options:
                                   cycle, framesAgo; pc null if never
                                   written), explain (for each of the six
                                   objects: drawn, visible, reason)
+  --until CONDITION
+                 run frames until CONDITION holds, at most the --frames count
+                 (default 1000 with --until), and stop right after the
+                 instruction that meets it, in the middle of its frame; the
+                 outputs then show the machine there (the PNG the frame drawn
+                 up to the beam over the frame before). CONDITION is one or
+                 more of these joined by "and":
+                   at ADDRESS|LABEL     an instruction there ("at 1:F012" in
+                                        bank 1 of a bank-switched image)
+                   write REGISTER [HH]  a store to a TIA or RIOT register
+                   write RAM [HH]       a store to RAM (80-FF or a label)
+                   change RAM           a RAM byte changes
+                   read REGISTER        a load from INTIM, CXP0FB, INPT4...
+                   collision LATCH [D7|D6]
+                                        a collision latch bit becomes set
+                   line N [R=HH]        the first instruction on line N (299
+                                        the top), with A, X, Y, S or P = HH
+                 Not met, the run ends with status 4
   --bench N      run N frames as fast as possible and print frames per second
                  (in place of --frames; not with --json)
   --script FILE  run the commands of FILE (in place of --frames and --probe);
@@ -287,11 +314,20 @@ Options:
                      ram[HH] (page zero), cpu.pc (four hex digits or a label),
                      cpu.a, cpu.x, cpu.y, cpu.s, cpu.p, probe.color and
                      pixel[X,Y] (two hex digits), lines (decimal: the lines the
-                     last frame took), with ==, !=, <, >, <= or >=;
+                     last frame took), beam.line and beam.cycle (decimal: the
+                     beam's line, 299 the top, and the cycle of it at which the
+                     last instruction ended), with ==, !=, <, >, <= or >=;
                      status (full, brk, bad-opcode or vsync), probe.objects
                      (Playfield Ball Player0 Missile0 Player1 Missile1, or
                      none: exactly these) and picture (a PNG that png wrote),
                      with == or !=
+                   until CONDITION [within N frames]
+                                          run until CONDITION (as --until; N
+                                          1000 if not given) holds; the
+                                          expectations after it read the machine
+                                          right after the instruction that met
+                                          it, and frames N continues from there;
+                                          not met, it fails as an expectation
                  Faulty lines are reported as FILE:LINE and nothing runs; each
                  expectation that fails prints "FILE:LINE: expected ..., got ..."
   --junit FILE   with --script, write the expectations as a JUnit XML report
@@ -323,7 +359,7 @@ its address go to standard error, the outputs asked for are still written.
 Exit status: 0 done; 1 the cartridge, the script or the symbols could not be
 read or the PNG, the report or the results could not be written (also after a
 bad opcode); 2 bad arguments or a faulty script line; 3 a frame ended on a bad
-opcode; 4 an expectation of the script did not hold.
+opcode; 4 an expectation of the script (or an until, or --until) did not hold.
 )";
 }
 

@@ -19,6 +19,8 @@ inline constexpr int kExitBadOpcode = 3;          // a frame ended on an unimple
 inline constexpr int kExitExpectationFailed = 4;  // an expectation of the script did not hold
 
 inline constexpr uint32_t kMaxRunnerFrames = 1'000'000;
+// The frames --until runs at most when --frames does not say.
+inline constexpr uint32_t kUntilDefaultFrames = 1000;
 
 // A point of the window's 320 x 300 picture, in control pixels.
 struct PicturePoint {
@@ -47,6 +49,7 @@ struct RunnerOptions {
     BankScheme bankScheme = BankScheme::Auto;
     std::string tracePath{};  // set: the last frame's trace goes there
     std::string palette{};    // the PNG's colours: "analyzer" (also when empty), "ntsc" or a file
+    std::string until{};      // set: run until this condition holds, at most `frames` frames
     bool operator==(const RunnerOptions&) const = default;
 };
 

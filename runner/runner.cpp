@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "analysis/conditions.h"
+#include "analysis/debugger.h"
 #include "analysis/dump.h"
 #include "analysis/explain.h"
 #include "analysis/labels.h"
@@ -253,6 +255,16 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
         }
     }
 
+    ConditionTerms until;
+    if (!options.until.empty()) {
+        ParsedConditionTerms parsed = ParseConditionText(options.until, &symbols);
+        if (parsed.terms.empty()) {
+            err << "vexmor-run: --until: " << parsed.error << "\nTry 'vexmor-run --help'.\n";
+            return kExitUsage;
+        }
+        until = std::move(parsed.terms);
+    }
+
     Labels labels(symbols, options.listingPath.empty() ? nullptr : &listing);
 
     PowerOnState();
@@ -290,8 +302,17 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
     log.lines.reserve(frameCount);
     std::optional<ScriptRun> scriptRun;
     const auto start = std::chrono::steady_clock::now();
+    bool untilFailed = false;
     if (!options.scriptPath.empty()) {
         scriptRun = RunScript(script, options.scriptPath, bitmap, log, err);
+    } else if (!until.empty()) {
+        Debugger debugger;
+        if (!RunLoggedUntil(debugger, until, frameCount, bitmap, log) &&
+            (log.statuses.empty() || log.statuses.back() != StatusBadOpcode)) {
+            err << "vexmor-run: --until " << options.until << ": not met within " << frameCount
+                << (frameCount == 1 ? " frame\n" : " frames\n");
+            untilFailed = true;
+        }
     } else {
         for (uint32_t frame = 0; frame < frameCount; ++frame) {
             // The opcode stays at PC, so every further frame would stop on it at once.
@@ -306,7 +327,7 @@ int RunCartridge(const RunnerOptions& options, std::ostream& out, std::ostream& 
         badOpcode = BadOpcodeText(Cpu.PC);
         err << badOpcode << '\n';
         exitStatus = kExitBadOpcode;
-    } else if (scriptRun && scriptRun->Failures() > 0) {
+    } else if ((scriptRun && scriptRun->Failures() > 0) || untilFailed) {
         exitStatus = kExitExpectationFailed;
     }
     if (scriptRun && (scriptRun->pngFailed || scriptRun->readFailed)) exitStatus = kExitFileError;

@@ -151,7 +151,7 @@ struct SubjectRow {
     std::string_view name;
     Subject subject;
 };
-constexpr std::array<SubjectRow, 10> kPlainSubjects = {{
+constexpr std::array<SubjectRow, 12> kPlainSubjects = {{
     {"cpu.pc", Subject::CpuPc},
     {"cpu.a", Subject::CpuA},
     {"cpu.x", Subject::CpuX},
@@ -159,6 +159,8 @@ constexpr std::array<SubjectRow, 10> kPlainSubjects = {{
     {"cpu.s", Subject::CpuS},
     {"cpu.p", Subject::CpuP},
     {"lines", Subject::Lines},
+    {"beam.line", Subject::BeamOnLine},
+    {"beam.cycle", Subject::BeamAtCycle},
     {"status", Subject::Status},
     {"probe.objects", Subject::ProbeObjects},
     {"probe.color", Subject::ProbeColour},
@@ -186,7 +188,8 @@ bool IsOrdered(Subject subject) {
 // probe behind them.
 struct ScriptProgress {
     bool frameRun = false;
-    int probeLine = 0;  // the last probe command's line, 0 if none
+    bool pictureDrawn = false;  // a frame ran, or an until drew part of one
+    int probeLine = 0;          // the last probe command's line, 0 if none
     bool frameSinceProbe = false;
 };
 
@@ -222,7 +225,8 @@ Problem ParseSubject(std::string_view word, ExpectCommand& expect) {
         }
     }
     return "expect: unknown subject " + Quoted(word) +
-           " (ram[HH], cpu.pc, cpu.a, cpu.x, cpu.y, cpu.s, cpu.p, lines, status, "
+           " (ram[HH], cpu.pc, cpu.a, cpu.x, cpu.y, cpu.s, cpu.p, lines, beam.line, beam.cycle, "
+           "status, "
            "probe.objects, probe.color, pixel[X,Y], picture)";
 }
 
@@ -265,7 +269,9 @@ Problem ParseValue(std::string_view rest, std::string_view subject, const Script
             return "expect cpu.pc: no label " + Quoted(word) + " in " + Quoted(labels.file) +
                    ", and it is not four hexadecimal digits";
         }
-        case Subject::Lines: return ParseDecimal(word, 0, kFrameLines, what, expect.value);
+        case Subject::Lines:
+        case Subject::BeamOnLine: return ParseDecimal(word, 0, kFrameLines, what, expect.value);
+        case Subject::BeamAtCycle: return ParseDecimal(word, 0, 255, what, expect.value);
         case Subject::Status:
             for (const StatusNameRow& row : kStatusNames) {
                 if (SameLetters(word, row.name)) {
@@ -310,9 +316,12 @@ Problem ParseExpect(std::string_view rest, const ScriptLabels& labels,
     switch (expect.subject) {
         case Subject::Lines:
         case Subject::Status:
+            if (!progress.frameRun)
+                return "expect " + std::string(subject) + ": no frame has run yet";
+            break;
         case Subject::Pixel:
         case Subject::Picture:
-            if (!progress.frameRun)
+            if (!progress.pictureDrawn)
                 return "expect " + std::string(subject) + ": no frame has run yet";
             break;
         case Subject::ProbeObjects:
@@ -398,6 +407,29 @@ Problem ParsePress(const std::vector<std::string_view>& args, PressCommand& pres
                         press.frames);
 }
 
+// until CONDITION [within N frames]
+Problem ParseUntil(std::string_view rest, const ScriptLabels& labels, UntilCommand& until) {
+    std::vector<std::string_view> words = Words(rest);
+    until.text = "until";
+    for (std::string_view word : words) until.text.append(" ").append(word);
+    const std::size_t n = words.size();
+    if (n >= 3 && words[n - 3] == "within" &&
+        (words[n - 1] == "frames" || words[n - 1] == "frame")) {
+        if (Problem p =
+                ParseDecimal(words[n - 2], 1, kMaxRunnerFrames, "until within", until.frames))
+            return p;
+        words.resize(n - 3);
+    }
+    if (words.empty())
+        return std::string("until: what? (for instance: until write COLUBK within 2 frames)");
+    std::string condition;
+    for (std::string_view word : words) condition.append(word).append(" ");
+    const ParsedConditionTerms parsed = ParseConditionText(condition, &labels.symbols);
+    if (parsed.terms.empty()) return "until: " + parsed.error;
+    until.terms = parsed.terms;
+    return std::nullopt;
+}
+
 // One line without its comment, not blank.
 Problem ParseCommand(std::string_view text, const ScriptLabels& labels, ScriptProgress& progress,
                      int line, ScriptAction& action) {
@@ -425,26 +457,33 @@ Problem ParseCommand(std::string_view text, const ScriptLabels& labels, ScriptPr
     } else if (verb == "png") {
         PngCommand png;
         if (Problem p = ParseFileName(rest, "png", png.path)) return p;
-        if (!progress.frameRun) return std::string("png: no frame has run yet");
+        if (!progress.pictureDrawn) return std::string("png: no frame has run yet");
         action = png;
     } else if (verb == "probe") {
         ProbeCommand probe;
         if (args.size() != 1) return std::string("probe: X,Y (a point of the picture)");
         if (Problem p = ParsePoint(args[0], "probe", probe.point)) return p;
         action = probe;
+    } else if (verb == "until") {
+        UntilCommand until;
+        if (Problem p = ParseUntil(rest, labels, until)) return p;
+        action = until;
     } else if (verb == "expect") {
         ExpectCommand expect;
         if (Problem p = ParseExpect(rest, labels, progress, expect)) return p;
         action = expect;
     } else {
         return "unknown command " + Quoted(verb) +
-               " (frames, hold, release, press, png, probe, expect)";
+               " (frames, hold, release, press, png, probe, expect, until)";
     }
 
     if (std::holds_alternative<RunFramesCommand>(action) ||
         std::holds_alternative<PressCommand>(action)) {
         progress.frameRun = true;
+        progress.pictureDrawn = true;
         progress.frameSinceProbe = true;
+    } else if (std::holds_alternative<UntilCommand>(action)) {
+        progress.pictureDrawn = true;
     } else if (std::holds_alternative<ProbeCommand>(action)) {
         progress.probeLine = line;
         progress.frameSinceProbe = false;

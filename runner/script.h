@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/conditions.h"
 #include "analysis/symbols.h"
 #include "runner/options.h"
 
@@ -53,6 +54,17 @@ struct ProbeCommand {
     bool operator==(const ProbeCommand&) const = default;
 };
 
+// until CONDITION [within N frames]: run until the condition holds, which stops the machine right
+// after the instruction that meets it, in the middle of a frame; not within N frame ends, it
+// fails as an expectation does.
+inline constexpr uint32_t kUntilFrames = 1000;  // N when none is given
+struct UntilCommand {
+    ConditionTerms terms{};
+    uint32_t frames = kUntilFrames;
+    std::string text{};  // the command as written, for the report
+    bool operator==(const UntilCommand&) const = default;
+};
+
 // What an expectation looks at.
 enum class Subject {
     Ram,    // ram[HH]: a byte of page zero (TIA images, latches, RAM)
@@ -63,6 +75,8 @@ enum class Subject {
     CpuS,
     CpuP,
     Lines,         // lines: the lines the last frame took, decimal
+    BeamOnLine,    // beam.line: the line the beam is on (299 the top), decimal
+    BeamAtCycle,   // beam.cycle: the cycle of that line the last instruction ended at, decimal
     Status,        // status: how the last frame ended
     ProbeObjects,  // probe.objects: the objects the last probe saw, by name, exactly these
     ProbeColour,   // probe.color: the colour byte of the picture where the last probe fired
@@ -85,7 +99,7 @@ struct ExpectCommand {
 };
 
 using ScriptAction = std::variant<RunFramesCommand, HoldCommand, PressCommand, PngCommand,
-                                  ProbeCommand, ExpectCommand>;
+                                  ProbeCommand, ExpectCommand, UntilCommand>;
 
 struct ScriptCommand {
     int line = 0;  // 1 for the file's first line
@@ -104,10 +118,10 @@ struct ParsedScript {
     std::vector<ScriptError> errors;  // empty: the script may run
 };
 
-// Reads a whole script; expect cpu.pc may name the labels of symbols, read from symbolFile (which
-// the message about a label that is not there names). A UTF-8 byte-order mark at the start is
-// skipped. Every line with a fault gives one error; commands are kept only for the good lines,
-// and a script with errors must not run.
+// Reads a whole script; expect cpu.pc and until may name the labels of symbols, read from
+// symbolFile (which the message about a label that is not there names). A UTF-8 byte-order mark at
+// the start is skipped. Every line with a fault gives one error; commands are kept only for the
+// good lines, and a script with errors must not run.
 ParsedScript ParseScript(std::string_view text, const SymbolTable& symbols = {},
                          std::string_view symbolFile = {});
 

@@ -59,23 +59,42 @@ class ScriptRunner {
 
   private:
     void RunFrames(uint32_t count) {
-        for (uint32_t frame = 0; frame < count && !stopped_; ++frame) {
-            const RunStatus status = RunLoggedFrame(bitmap_, log_);
-            if (probePoint_) {
-                // Armed for one frame only: what it saw, or that the frame never reached it.
-                const PicturePoint point = *probePoint_;
-                probe_ = ProbeResult{Probe.probeColumn == kProbeDisarmed, Probe.capturedObjects,
-                                     bitmap_.Row(point.y)[point.x]};
-                Probe.probeColumn = kProbeDisarmed;
-                probePoint_.reset();
-            }
-            // The opcode stays at PC, so every further frame would stop on it at once.
-            stopped_ = status == StatusBadOpcode;
-            if (stopped_) run_.badOpcodeLine = line_;
+        for (uint32_t frame = 0; frame < count && !stopped_; ++frame)
+            FrameEnded(RunLoggedFrame(bitmap_, log_));
+    }
+
+    void FrameEnded(RunStatus status) {
+        if (probePoint_) {
+            // Armed for one frame only: what it saw, or that the frame never reached it.
+            const PicturePoint point = *probePoint_;
+            probe_ = ProbeResult{Probe.probeColumn == kProbeDisarmed, Probe.capturedObjects,
+                                 bitmap_.Row(point.y)[point.x]};
+            Probe.probeColumn = kProbeDisarmed;
+            probePoint_.reset();
         }
+        // The opcode stays at PC, so every further frame would stop on it at once.
+        stopped_ = status == StatusBadOpcode;
+        if (stopped_) run_.badOpcodeLine = line_;
     }
 
     void Do(int, const RunFramesCommand& frames) { RunFrames(frames.count); }
+
+    // Not met within its frames, an until fails as an expectation does.
+    void Do(int line, const UntilCommand& until) {
+        bool held = false;
+        if (!stopped_) {
+            held = RunLoggedUntil(debugger_, until.terms, until.frames, bitmap_, log_,
+                                  [&](RunStatus status) { FrameEnded(status); });
+        }
+        ExpectResult result{line, until.text, held, {}, false, 0.0};
+        if (!held) {
+            result.failure = "expected " + until.text + ", " +
+                             (stopped_ ? std::string("the frames ended on a bad opcode")
+                                       : "not met within " + std::to_string(until.frames) +
+                                             (until.frames == 1 ? " frame" : " frames"));
+        }
+        Report(std::move(result));
+    }
 
     void Do(int, const HoldCommand& hold) {
         if (hold.joystick) Controllers.joystick = *hold.joystick;
@@ -137,7 +156,12 @@ class ScriptRunner {
             const std::string got = Check(expect, saved, result.held);
             if (!result.held) result.failure = "expected " + expect.text + ", got " + got;
         }
-        if (!result.held) err_ << scriptName_ << ':' << line << ": " << result.failure << '\n';
+        Report(std::move(result));
+    }
+
+    void Report(ExpectResult result) {
+        if (!result.held)
+            err_ << scriptName_ << ':' << result.line << ": " << result.failure << '\n';
         // An expectation's time is that of the commands since the one before it.
         const Clock::time_point now = Clock::now();
         result.seconds = std::chrono::duration<double>(now - mark_).count();
@@ -165,11 +189,22 @@ class ScriptRunner {
             case Subject::CpuY: return byte(Cpu.Y);
             case Subject::CpuS: return byte(Cpu.S);
             case Subject::CpuP: return byte(Cpu.P);
+            case Subject::BeamOnLine:
+                return number(static_cast<uint32_t>(BeamLine), std::to_string(BeamLine));
+            case Subject::BeamAtCycle:
+                return number(static_cast<uint32_t>(LineCycleCount),
+                              std::to_string(LineCycleCount));
             case Subject::Lines:
+            case Subject::Status:
+                // An until may have stopped the first frame before any ended.
+                if (log_.lines.empty()) {
+                    held = false;
+                    return "nothing: no frame has ended yet";
+                }
+                if (expect.subject == Subject::Status)
+                    return number(log_.statuses.back(), StatusName(log_.statuses.back()));
                 return number(static_cast<uint32_t>(log_.lines.back()),
                               std::to_string(log_.lines.back()));
-            case Subject::Status:
-                return number(log_.statuses.back(), StatusName(log_.statuses.back()));
             case Subject::ProbeObjects:
             case Subject::ProbeColour:
                 if (!probe_ || !probe_->fired) {
@@ -213,6 +248,7 @@ class ScriptRunner {
     bool stopped_ = false;
     std::optional<PicturePoint> probePoint_;  // armed for the next frame
     std::optional<ProbeResult> probe_;        // the last probe's frame
+    Debugger debugger_;                       // runs the untils
 };
 
 QString PathName(const std::string& path) {
@@ -339,8 +375,11 @@ bool WriteJunit(const std::string& path, const JunitRun& report, std::string& re
     for (const ExpectResult& result : run.results) {
         const QString where = QStringLiteral("%1:%2").arg(suite).arg(result.line);
         xml.writeStartElement("testcase");
-        xml.writeAttribute("name", QStringLiteral("line %1: expect %2")
+        // An until's text starts with its command; an expectation's follows "expect".
+        const bool until = result.text.rfind("until ", 0) == 0;
+        xml.writeAttribute("name", QStringLiteral("line %1: %2%3")
                                        .arg(result.line)
+                                       .arg(until ? QString() : QStringLiteral("expect "))
                                        .arg(QString::fromStdString(result.text)));
         xml.writeAttribute("classname", suite);
         xml.writeAttribute("time", Seconds(result.seconds));

@@ -13,10 +13,10 @@
 
 namespace vexmor {
 
-// One expectation as it turned out.
+// One expectation (or until) as it turned out.
 struct ExpectResult {
     int line = 0;
-    std::string text;  // what followed "expect"
+    std::string text;  // what followed "expect"; an until's whole command
     bool held = false;
     std::string failure;  // "expected ..., got ..." when it did not hold, or why it could not run
     bool error = false;   // the expectation could not be checked: its picture could not be read

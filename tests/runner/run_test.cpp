@@ -411,6 +411,45 @@ TEST(Runner, BadArgumentsSayWhatIsWrongAndEndWithStatusTwo) {
     EXPECT_NE(help.out.find("A file shorter than 2 KB loads too"), std::string::npos);
 }
 
+// --until stops the machine right after the instruction that meets the condition, in the middle
+// of its frame, and the outputs show it there: the JSON's registers and beam, the trace of the
+// frame so far, the picture drawn up to the beam. Not met within the frames, the run ends with
+// status 4; a condition that makes no sense is a bad argument.
+TEST(Runner, UntilStopsMidFrameAndTheOutputsShowTheMachineThere) {
+    const QString symbols = QString::fromStdString(test::CartridgePath("debugger_kernel"));
+    const QString sym = symbols.left(symbols.size() - 4) + ".sym";
+    const QString trace = OutputPath("until_trace.txt");
+    const Outcome run = RunRunner({"--until", "at MidKernel and line 150", "--symbols", sym,
+                                   "--json", "--trace", trace, Cart("debugger_kernel")});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const QJsonObject state = ParseJson(run.out);
+    // The reset code's frame ended; the stop is in the next one.
+    EXPECT_EQ(Statuses(state), (std::vector<int>{4}));
+    EXPECT_EQ(state["beamLine"].toInt(), 150);
+    EXPECT_EQ(state["lineCycleCount"].toInt(), 32);
+    const unsigned next = (test::Symbol("debugger_kernel", "MidKernel") + 1) & 0x1FFF;
+    EXPECT_EQ(state["cpu"].toObject()["PC"].toInt(), static_cast<int>(next));
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<std::string> rows = Lines(file.readAll().toStdString());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().substr(0, 10), " 150    32") << rows.back();
+    const std::string at = " " + FourHexDigits(test::Symbol("debugger_kernel", "MidKernel")) + " ";
+    EXPECT_NE(rows.back().find(at), std::string::npos) << rows.back();
+
+    const Outcome never = RunRunner(
+        {"--until", "collision CXP0FB D7", "--frames", "3", "--json", Cart("debugger_kernel")});
+    EXPECT_EQ(never.exitCode, kExitExpectationFailed);
+    EXPECT_EQ(never.err, "vexmor-run: --until collision CXP0FB D7: not met within 3 frames\n");
+    EXPECT_EQ(Statuses(ParseJson(never.out)), (std::vector<int>{4, 4, 4}));
+
+    const Outcome bad = RunRunner({"--until", "at Nowhere", Cart("debugger_kernel")});
+    EXPECT_EQ(bad.exitCode, kExitUsage);
+    EXPECT_EQ(bad.err,
+              "vexmor-run: --until: not an address or label: Nowhere\n"
+              "Try 'vexmor-run --help'.\n");
+}
+
 TEST(Runner, BenchPrintsTheFrameRate) {
     const Outcome run = RunRunner({"--bench", "3", Cart("runner_picture")});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;

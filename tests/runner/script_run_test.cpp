@@ -324,6 +324,45 @@ TEST(RunnerScript, FailingExpectationsAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(failure, failures.size());
 }
 
+// An until stops mid-frame and the expectations after it read the machine there; frames then
+// goes on from there. One not met within its frames fails as an expectation, with its line.
+TEST(RunnerScript, UntilStopsMidFrameAndFailsWhenNotMet) {
+    const QString script = OutputPath("until.script");
+    const QString report = OutputPath("until.xml");
+    const QString cart = Cart("debugger_kernel");
+    const QString sym = cart.left(cart.size() - 4) + ".sym";
+    const std::string next = Hex((test::Symbol("debugger_kernel", "MidKernel") + 1) & 0x1FFFu, 4);
+    WriteFile(script,
+              "until at MidKernel and line 150 within 2 frames\n"
+              "expect beam.line == 150\n"
+              "expect beam.cycle == 32\n"
+              "expect cpu.pc == " +
+                  next +
+                  "\n"
+                  "expect ram[80] == 01              # Counter: the first whole frame\n"
+                  "frames 1                          # the rest of that frame\n"
+                  "expect status == vsync\n"
+                  "until collision CXP0FB D7 within 2 frames\n"
+                  "expect ram[80] == 03\n"
+                  "until write Counter\n"
+                  "expect ram[80] == 04\n");
+    const Outcome run = RunRunner({"--script", script, "--symbols", sym, "--junit", report, cart});
+    EXPECT_EQ(run.exitCode, kExitExpectationFailed);
+    const std::string failure =
+        "expected until collision CXP0FB D7 within 2 frames, not met within 2 frames";
+    EXPECT_EQ(run.err, script.toStdString() + ":8: " + failure + "\n");
+    const JunitReport junit = ReadJunit(report);
+    ASSERT_TRUE(junit.wellFormed);
+    EXPECT_EQ(junit.suiteTests, "10");
+    EXPECT_EQ(junit.suiteFailures, "1");
+    ASSERT_EQ(junit.cases.size(), 10u);
+    EXPECT_EQ(junit.cases[0].name, "line 1: until at MidKernel and line 150 within 2 frames");
+    EXPECT_EQ(junit.cases[0].outcome, "");
+    EXPECT_EQ(junit.cases[6].name, "line 8: until collision CXP0FB D7 within 2 frames");
+    EXPECT_TRUE(junit.cases[6].Failed());
+    EXPECT_EQ(junit.cases[6].message, failure);
+}
+
 // A picture saved by png compares equal with the same frame, and unequal as soon as one pixel
 // of the file differs; the message counts the pixels and names the first.
 TEST(RunnerScript, PictureExpectationFailsWhenOnePixelChanges) {
@@ -565,6 +604,26 @@ TEST(RunnerScript, FilesThatCannotBeReadOrWrittenEndWithStatusOne) {
 }
 
 // The README shows the example script that the test command runs, word for word.
+// The README's script with until, on the sprite demo, holds as the README says.
+TEST(RunnerScript, ReadmesUntilScriptHolds) {
+    QFile file(QStringLiteral(VEXMOR_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string readme = file.readAll().toStdString();
+    const std::size_t intro = readme.find("The same in a script, with `until`");
+    ASSERT_NE(intro, std::string::npos);
+    const std::size_t block = readme.find("```\n", intro);
+    ASSERT_NE(block, std::string::npos);
+    const std::size_t end = readme.find("```\n", block + 4);
+    ASSERT_NE(end, std::string::npos);
+    const QString script = OutputPath("readme_until.script");
+    WriteFile(script, readme.substr(block + 4, end - block - 4));
+    const QString sprite = test::Example("sprite");
+    const QString sym = sprite.left(sprite.size() - 4) + ".sym";
+    const Outcome run = RunRunner({"--script", script, "--symbols", sym, sprite});
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
 TEST(RunnerScript, ReadmeShowsTheExampleScript) {
     const auto read = [](const char* name) {
         QFile file(QStringLiteral(VEXMOR_SOURCE_DIR "/") + name);

@@ -40,6 +40,17 @@ ExpectCommand ExpectRam(uint8_t address, Comparison comparison, uint32_t value, 
 
 TEST(Script, EachCommandReadsAsWhatItSays) {
     const std::string frame = "frames 1\n";
+    RunCondition colubk;
+    colubk.kind = RunCondition::Kind::WritesRegister;
+    colubk.name = "COLUBK";
+    colubk.value = 0x2E;
+    RunCondition kernel;
+    kernel.address = kSymbols.at("Kernel") & kAddressMask;
+    RunCondition line150;
+    line150.kind = RunCondition::Kind::ReachesLine;
+    line150.line = 150;
+    line150.cpuRegister = 'Y';
+    line150.value = 0xC0;
     const std::string probed = "probe 1,1\nframes 1\n";
     ExpectCommand pixel = Expect(Subject::Pixel, Comparison::Equal, 0x00, "pixel[319,299] == 00");
     pixel.point = {319, 299};
@@ -52,6 +63,10 @@ TEST(Script, EachCommandReadsAsWhatItSays) {
     };
     const Case cases[] = {
         {{"", "frames 5"}, RunFramesCommand{5}},
+        {{"", "until write colubk 2E within 3 frames"},
+         UntilCommand{{colubk}, 3, "until write colubk 2E within 3 frames"}},
+        {{"", "until at Kernel and line 150 Y=C0"},
+         UntilCommand{{kernel, line150}, kUntilFrames, "until at Kernel and line 150 Y=C0"}},
         {{"", "\tframes   1000000   # a long run"}, RunFramesCommand{1000000}},
         {{"", "hold joystick=7f"}, HoldCommand{0x7F, {}, {}}},
         {{"", "hold switches=07 fire"}, HoldCommand{{}, 0x07, 0x00}},
@@ -131,9 +146,9 @@ TEST(Script, EveryFaultyLineSaysWhatIsWrong) {
     const SymbolTable none;
     const Case cases[] = {
         {{"", "jump 5"},
-         "unknown command 'jump' (frames, hold, release, press, png, probe, expect)"},
+         "unknown command 'jump' (frames, hold, release, press, png, probe, expect, until)"},
         {{"", "Frames 5"},
-         "unknown command 'Frames' (frames, hold, release, press, png, probe, expect)"},
+         "unknown command 'Frames' (frames, hold, release, press, png, probe, expect, until)"},
         {{"", "frames"}, "frames: N (the number of frames to run)"},
         {{"", "frames 1 2"}, "frames: N (the number of frames to run)"},
         {{"", "frames ten"}, "frames: 'ten' is not a decimal number"},
@@ -162,7 +177,18 @@ TEST(Script, EveryFaultyLineSaysWhatIsWrong) {
         {{"", "expect"}, "expect: what? (for instance: expect ram[84] == 03)"},
         {{"", "expect rom[84] == 00"},
          "expect: unknown subject 'rom[84]' (ram[HH], cpu.pc, cpu.a, cpu.x, cpu.y, cpu.s, cpu.p, "
-         "lines, status, probe.objects, probe.color, pixel[X,Y], picture)"},
+         "lines, beam.line, beam.cycle, status, probe.objects, probe.color, pixel[X,Y], "
+         "picture)"},
+        {{"", "expect beam.line == 300"}, "expect beam.line: 300 is out of range (0 to 299)"},
+        {{"", "until"}, "until: what? (for instance: until write COLUBK within 2 frames)"},
+        {{"", "until within 2 frames"},
+         "until: what? (for instance: until write COLUBK within 2 frames)"},
+        {{"", "until jump 5"},
+         "until: unknown condition 'jump' (at, write, change, read, collision, line)"},
+        {{"", "until write COLUBK within 0 frames"},
+         "until within: 0 is out of range (1 to 1000000)"},
+        {{"", "until at Nowhere and read INTIM"}, "until: not an address or label: Nowhere"},
+        {{"", "until line 150 and"}, "until: 'and' needs a condition on both sides"},
         {{"", "expect ram[100] == 00"},
          "expect: address 100 is out of range (00 to FF: page zero)"},
         {{"", "expect ram[8G] == 00"}, "expect: '8G' is not a hexadecimal address"},
@@ -224,7 +250,7 @@ TEST(Script, ReadsTheWholeFileAndReportsEveryFaultyLine) {
         "expect lines == 262");
     const std::vector<ScriptError> errors = {
         {6, "frames: 'two' is not a decimal number"},
-        {8, "unknown command 'wait' (frames, hold, release, press, png, probe, expect)"},
+        {8, "unknown command 'wait' (frames, hold, release, press, png, probe, expect, until)"},
     };
     EXPECT_EQ(parsed.errors, errors);
     ASSERT_EQ(parsed.commands.size(), 4u);
