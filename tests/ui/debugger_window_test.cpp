@@ -96,7 +96,12 @@ class DebuggerWindowTest : public QObject {
         QCOMPARE(frameCounter, 2);
         QCOMPARE(Form().Edit2->text(), QStringLiteral("2"));
         QCOMPARE(Inspector().ShownFrame(), 2);
-        QVERIFY(Inspector().runStatus->text().contains(QStringLiteral("at ShipStore")));
+        const TracedInstruction& last = Form().debugger.LastStop().last;
+        QCOMPARE(last.line, BeamLine);
+        QCOMPARE(Inspector().runStatus->text(),
+                 QStringLiteral("Stopped in frame 2 at line %1, cycle %2: breakpoint at ShipStore.")
+                     .arg(last.line)
+                     .arg(last.cycle));
         QCOMPARE(*Inspector().tracePanel->Selected(), Inspector().Trace().size() - 1);
         const int beamRow = kFrameLines - BeamLine;
         QVERIFY(beamRow > 40 && beamRow < 260);
