@@ -497,6 +497,8 @@ DebugStop Debugger::ShowKeptFrame(std::size_t k, uint8_t* const* rows) {
 }
 
 void Debugger::ForgetMachine() {
+    // The slots go too: the next cartridge's RAM may be smaller.
+    for (std::unique_ptr<Kept>& slot : ring_) slot.reset();
     size_ = head_ = 0;
     next_ = 0;
     executed_ = 0;

@@ -98,7 +98,8 @@ class Debugger {
     // The last stop, as the last call returned it.
     const DebugStop& LastStop() const { return stop_; }
 
-    // ---- Edits while stopped ----
+    // ---- Edits while stopped (or between frames) ----
+    // Each sets Edited and drops the kept frames after the current one: a new timeline.
     // A, X, Y, S or P (letters in either case); false for another letter.
     bool SetCpuRegister(char which, uint8_t value);
     void SetFlag(uint8_t flag, bool on);  // a bit of P: FlagC ... FlagN
@@ -121,9 +122,11 @@ class Debugger {
     const MachineSnapshot* KeptFrame(std::size_t k) const;
     // The kept frame that the machine is in (mid-frame) or ended last; -1 for none.
     std::ptrdiff_t CurrentKept() const { return next_ - 1; }
-    // Back to the start of the current frame (or, already there, of the one before).
+    // Back to the start of the frame the machine is in, or (between frames) of the one that ended
+    // last; the picture is that of the frame before it, replayed.
     DebugStop StepBackFrame(uint8_t* const* rows);
-    // Back to the first instruction of the line before the stop's line.
+    // Back to right after the first instruction of the line before the stop's line (of the frame
+    // before, when the stop is on its frame's first line).
     DebugStop StepBackLine(uint8_t* const* rows);
     // Back to right after the instruction before the stop's.
     DebugStop StepBackInstruction(uint8_t* const* rows);

@@ -302,5 +302,87 @@ TEST(DebuggerMemoryTest, AKeptFrameCopiesOnlyTheSchemesRam) {
     }
 }
 
+// The text form of a condition: each fault said in words, and keywords in any case.
+TEST(ConditionTextTest, SaysWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* error;  // empty: two terms or one, accepted
+    };
+    for (const Case& c : {
+             Case{"", "no condition"},
+             Case{"jump F000",
+                  "unknown condition 'jump' (at, write, change, read, collision, line)"},
+             Case{"at", "at: no target"},
+             Case{"at F000 F002", "unexpected 'F002'"},
+             Case{"at x:F000", "not a bank: x"},
+             Case{"write COLUBK 2E 3", "unexpected '3'"},
+             Case{"write COLUBK GG", "not a byte: GG"},
+             Case{"write 7F", "not a RAM byte (80 to FF): 7F"},
+             Case{"change 80 05", "unexpected '05'"},
+             Case{"read COLUBK", "not a register: COLUBK"},
+             Case{"collision CXP0FB D5", "a collision latch has bits D7 and D6: D5"},
+             Case{"line 0", "not a line from 1 to 299: 0"},
+             Case{"at F000 and", "'and' needs a condition on both sides"},
+             Case{"and at F000", "'and' needs a condition on both sides"},
+             Case{"AT 1:f000 AND Write ColuBK 2e", ""},
+             Case{"write 0180 and change FF and read intim", ""},
+         }) {
+        SCOPED_TRACE(c.text);
+        const ParsedConditionTerms parsed = ParseConditionText(c.text, nullptr);
+        EXPECT_EQ(parsed.error, c.error);
+        EXPECT_EQ(parsed.terms.empty(), *c.error != '\0');
+    }
+    const ConditionTerms terms = ParseConditionText("AT 1:f000 AND Write ColuBK 2e", nullptr).terms;
+    ASSERT_EQ(terms.size(), 2u);
+    EXPECT_EQ(terms[0].kind, RunCondition::Kind::ReachesAddress);
+    EXPECT_EQ(terms[0].address, 0x1000);
+    EXPECT_EQ(terms[0].bank, 1);
+    EXPECT_EQ(terms[1].kind, RunCondition::Kind::WritesRegister);
+    EXPECT_EQ(terms[1].name, "COLUBK");
+    EXPECT_EQ(terms[1].value, 0x2E);
+    // 0180h is a mirror of RAM byte 80h.
+    const ConditionTerms ram = ParseConditionText("write 0180", nullptr).terms;
+    ASSERT_EQ(ram.size(), 1u);
+    EXPECT_EQ(ram[0].kind, RunCondition::Kind::WritesRam);
+    EXPECT_EQ(ram[0].address, 0x80);
+}
+
+// On a bank-switched image an address stops only in the bank named: both banks of the F8 test
+// cartridge run the same code at the same addresses.
+TEST(DebuggerBankTest, AnAddressStopsInItsBankOnly) {
+    PowerOnState();
+    test::LoadAndReset("bank_f8");
+    test::FrameBuffer frame;
+    RunFrame(AddressSpace, frame.rows.data());
+    const test::MachineSnapshot start = test::MachineSnapshot::Take(frame);
+    InstructionTrace trace;
+    RunFrame(AddressSpace, frame.rows.data(), trace);
+    const std::vector<TracedInstruction> rows = trace.Instructions();
+    // An address that both banks run in this frame.
+    const auto inBoth = std::find_if(rows.begin(), rows.end(), [&](const TracedInstruction& e) {
+        return e.bank == 1 &&
+               std::any_of(rows.begin(), rows.end(),
+                           [&](const TracedInstruction& o) { return o.bank == 0 && o.pc == e.pc; });
+    });
+    ASSERT_NE(inBoth, rows.end());
+    const uint16_t pc = inBoth->pc & kAddressMask;
+    Debugger debugger;
+    for (int bank : {0, 1}) {
+        SCOPED_TRACE(bank);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const TracedInstruction& e) {
+            return (e.pc & kAddressMask) == pc && e.bank == bank;
+        });
+        ASSERT_NE(row, rows.end());
+        start.Restore(frame);
+        char text[24];
+        std::snprintf(text, sizeof text, "at %d:%04X", bank, pc);
+        const DebugStop stop =
+            debugger.RunUntil(ParseConditionText(text, nullptr).terms, 1, frame.rows.data());
+        ASSERT_TRUE(stop.midFrame);
+        EXPECT_EQ(stop.instruction, static_cast<std::size_t>(row - rows.begin()) + 1);
+        EXPECT_EQ(stop.last.bank, bank);
+    }
+}
+
 }  // namespace
 }  // namespace vexmor
