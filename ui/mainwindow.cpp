@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "analysis/dump.h"
@@ -550,6 +551,7 @@ bool TForm1::MoveInTime(const std::function<DebugStop(uint8_t* const*)>& go) {
     frameCounter = base + keptNext() - (stop.midFrame ? 1 : 0);
     if (stop.framesEnded > 0) lastRunStatus = static_cast<int32_t>(stop.frameStatus);
     if (stop.midFrame) {
+        DrawFrameBefore(stop);
         ShowStop();
     } else {
         PaintFrame();
@@ -557,6 +559,24 @@ bool TForm1::MoveInTime(const std::function<DebugStop(uint8_t* const*)>& go) {
         emit Stopped();
     }
     return true;
+}
+
+// Gone back to a point in the middle of kept frame k, the picture below the beam is frame k - 1,
+// as after a stop in a run: that frame is run again into the picture, then frame k up to the
+// stop, and the machine is put back as it stands.
+void TForm1::DrawFrameBefore(const DebugStop& stop) {
+    const std::ptrdiff_t k = debugger.CurrentKept();
+    if (k < 1 || stop.instruction == 0) return;
+    const MachineSnapshot* before = debugger.KeptFrame(static_cast<std::size_t>(k - 1));
+    const MachineSnapshot* start = debugger.KeptFrame(static_cast<std::size_t>(k));
+    if (!before || !start) return;
+    uint8_t* const* rows = xmg->rowTables[0].data();
+    auto now = std::make_unique<MachineSnapshot>();
+    TakeSnapshot(*now);
+    RestoreSnapshot(*before);
+    RunFrame(AddressSpace, rows);
+    ReplayTo(*start, stop.instruction - 1, rows);
+    RestoreSnapshot(*now);
 }
 
 // Below the beam the picture is the frame before, dimmed; two ticks above and below the beam

@@ -240,6 +240,7 @@ class TForm1 : public QMainWindow {
                  const ConditionTerms* until = nullptr);
     // One frame, or to the next stop, through the debugger by `go`.
     DebugStop Advance(const std::function<DebugStop(uint8_t* const*)>& go);
+    void DrawFrameBefore(const DebugStop& stop);
     // The machine is reset before the first frame after a load, unless frames are kept.
     void ResetIfFresh();
     // Going forward over kept frames, each takes the input it saw until a key changes it.

@@ -35,6 +35,11 @@ uint16_t Label(const char* cartridge, const char* name) {
     return static_cast<uint16_t>(symbol->second & kAddressMask);
 }
 
+// The first `rows` rows of a picture.
+std::vector<uint8_t> Top(const std::vector<uint8_t>& picture, int rows) {
+    return {picture.begin(), picture.begin() + rows * kPictureWidth};
+}
+
 // The colour Canvas::Dim makes of `colour`.
 QRgb Dimmed(QRgb colour) { return 0xFF000000u | (((colour >> 1) & 0x7F7F7Fu) + 0x303030u); }
 
@@ -63,14 +68,14 @@ class DebuggerWindowTest : public QObject {
     }
     uint16_t LastPc() const { return window_->Form().Inspector->Trace().back().pc & kAddressMask; }
 
-    // debugger_kernel loaded, two frames run, and a breakpoint at `where` (on the kernel's line
-    // with Y = 100).
-    void StopAtShipStore() {
+    // debugger_kernel loaded, two frames run, and Run stopped by a breakpoint at ShipStore (on
+    // the kernel's line with Y = 100), the picture filled with kUnpainted before if `fill`.
+    void StopAtShipStore(bool fill = true) {
         window_->Load("debugger_kernel");
         window_->RunFrames(2);
         QVERIFY(Inspector().AddBreakpoint(QStringLiteral("at ShipStore")));
         QCOMPARE(Inspector().breakpointList->count(), 1);
-        FillPicture(kUnpainted);
+        if (fill) FillPicture(kUnpainted);
         Form().Button1->click();
         QVERIFY(Form().debugger.MidFrame());
         QCOMPARE(LastPc(), Label("debugger_kernel", "ShipStore"));
@@ -200,18 +205,27 @@ class DebuggerWindowTest : public QObject {
     // Back by an instruction and forward again, or back by a frame and forward again: the same
     // machine and the same picture.
     void stepBackThenForwardGivesTheSamePicture() {
-        StopAtShipStore();
+        StopAtShipStore(false);
         Inspector().stepInstruction->click();
         Inspector().stepInstruction->click();
         const std::vector<uint8_t> picture = Picture();
         const CpuRegisters cpu = Cpu;
         const std::size_t traced = Inspector().Trace().size();
+        // Back, the frame before is drawn below the beam again (the picture held none there).
+        FillPicture(kUnpainted);
         Inspector().backInstruction->click();
         QVERIFY(Form().debugger.MidFrame());
+        const int beamRow = kFrameLines - BeamLine;
+        QVERIFY(Picture(beamRow) ==
+                std::vector<uint8_t>(picture.begin(), picture.begin() + beamRow * kPictureWidth));
+        for (const int y : {beamRow + 8, beamRow + 50})
+            QCOMPARE(window_->FramePixel(10, y), picture[std::size_t(y * kPictureWidth + 10)]);
         QCOMPARE(Inspector().Trace().size(), traced - 1);
         QCOMPARE(frameCounter, 2);
         Inspector().stepInstruction->click();
-        QVERIFY(Picture() == picture);
+        // (The rows under the frame's 262 lines, which no frame draws, still hold the fill.)
+        constexpr int kDrawnRows = 263;
+        QVERIFY(Picture(kDrawnRows) == Top(picture, kDrawnRows));
         QVERIFY(Cpu == cpu);
         QCOMPARE(Inspector().Trace().size(), traced);
 
