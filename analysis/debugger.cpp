@@ -211,7 +211,7 @@ DebugStop Debugger::Go(Mode mode, uint32_t frames, const ConditionTerms* until,
     watch.until = until;
     watch.breakpoints = !until && anyBreakpoint && mode != Mode::Instruction;
     watch.lines = nullptr;
-    watch.stepLine = MidFrame() ? stop_.last.line : BeamLine;
+    watch.stepLine = BeamLine;  // after an instruction, the line it ran on
     watch.Prepare();
     const bool listened = listener_ || until || watch.breakpoints || mode != Mode::Run;
 

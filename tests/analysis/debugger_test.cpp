@@ -201,6 +201,26 @@ TEST_F(DebuggerTest, StepsGoToTheNextInstructionLineAndFrame) {
     EXPECT_EQ(FrameLinesTaken(), referenceLines_);
 }
 
+// Stopped mid-line, the line is drawn up to the pixel where the stop's instruction acted, and
+// DrawLineSoFar puts that part into its row as the line's end does.
+TEST_F(DebuggerTest, TheStopsLineIsDrawnUpToTheBeam) {
+    const SymbolTable symbols = CartSymbols();
+    // DEY after the branch acts past player 0's first pixel, 42.
+    const ParsedConditionTerms at = ParseConditionText("line 150 and at NoShip", &symbols);
+    const DebugStop stop = debugger_.RunUntil(at.terms, 1, frame_.rows.data());
+    ASSERT_TRUE(stop.midFrame);
+    const int32_t pixel = stop.last.pixel;
+    ASSERT_GT(pixel, 42);
+    EXPECT_EQ(PixelsDrawn, pixel);
+    DrawLineSoFar(frame_.rows.data());
+    const uint8_t* row = frame_.rows[150];
+    const auto bytes = static_cast<std::ptrdiff_t>(2 * pixel);
+    const std::vector<uint8_t> soFar(row, row + bytes);
+    EXPECT_EQ(FirstPixelOf(frame_, 150, 0x1E), 42);
+    debugger_.Run(1, frame_.rows.data());
+    EXPECT_EQ(std::vector<uint8_t>(row, row + bytes), soFar);
+}
+
 // Going back replays from the kept frame start: back an instruction, a line or a frame and
 // forward again, the machine is the same; running on from a kept frame with its kept input gives
 // the kept frames, other input starts a new timeline there.
@@ -276,6 +296,67 @@ TEST_F(DebuggerTest, AnEditOfResp0MovesThePlayerFromTheStopsLine) {
     EXPECT_EQ(FirstPixelOf(frame_, 151, 0x1E), 42);
     EXPECT_EQ(FirstPixelOf(frame_, 149, 0x1E), 3 * 32 - 63);
     EXPECT_EQ(FirstPixelOf(frame_, 100, 0x1E), 3 * 32 - 63);
+}
+
+// Between frames, a step back goes into the frame that ended: after its last instruction but the
+// one that ended it (VSYNC, after which no frame pauses), and a line back from there.
+TEST_F(DebuggerTest, SteppingBackFromBetweenFramesGoesIntoTheFrameThatEnded) {
+    debugger_.KeepFrames(true);
+    debugger_.Run(1, frame_.rows.data());
+    const std::size_t last = reference_.size() - 1;
+    ASSERT_EQ(reference_[last].status, StatusVsync);
+    DebugStop stop = debugger_.StepBackInstruction(frame_.rows.data());
+    ExpectStopAfter(stop, last - 1);
+    const int32_t line = reference_[last - 1].line;
+    stop = debugger_.StepBackLine(frame_.rows.data());
+    ExpectStopAfter(stop, RowWhere([&](const TracedInstruction& e) { return e.line == line + 1; }));
+    // Nothing kept before the first frame: back to its start.
+    debugger_.StepBackFrame(frame_.rows.data());
+    EXPECT_EQ(debugger_.CurrentKept(), -1);
+    EXPECT_EQ(debugger_.StepBackFrame(frame_.rows.data()).reason, StopReason::Nothing);
+}
+
+// The registers, a flag, PC and RAM edited at a stop; stepping back takes the edits back, and an
+// edit after going back drops the kept frames after it. A load forgets the edits.
+TEST_F(DebuggerTest, EditsAreTakenBackByGoingBackAndStartANewTimeline) {
+    const SymbolTable symbols = CartSymbols();
+    debugger_.KeepFrames(true);
+    debugger_.Run(3, frame_.rows.data());
+    ASSERT_EQ(debugger_.KeptCount(), 3u);
+    debugger_.StepBackFrame(frame_.rows.data());  // the start of the third kept frame
+    debugger_.StepBackFrame(frame_.rows.data());  // the start of the second
+    ASSERT_EQ(debugger_.CurrentKept(), 0);
+    const ParsedConditionTerms at = ParseConditionText("line 150 and at MidKernel", &symbols);
+    ASSERT_TRUE(debugger_.RunUntil(at.terms, 1, frame_.rows.data()).midFrame);
+    EXPECT_EQ(debugger_.KeptCount(), 3u) << "the same input: the same timeline";
+
+    EXPECT_TRUE(debugger_.SetCpuRegister('y', 0x42));
+    EXPECT_FALSE(debugger_.SetCpuRegister('Q', 0x00));
+    debugger_.SetFlag(FlagC, true);
+    debugger_.SetFlag(FlagZ, false);
+    debugger_.SetPc(Label("NoShip"));
+    EXPECT_TRUE(debugger_.SetRam(0x81, 0x99));
+    EXPECT_FALSE(debugger_.SetRam(0x7F, 0x99));
+    EXPECT_EQ(Cpu.Y, 0x42);
+    EXPECT_EQ(Cpu.P & (FlagC | FlagZ), FlagC);
+    EXPECT_EQ(AddressSpace[0x81], 0x99);
+    EXPECT_TRUE(debugger_.Edited());
+    EXPECT_EQ(debugger_.KeptCount(), 2u) << "the frames after the edited one are dropped";
+
+    // Going on from the edit: PC at NoShip runs DEY with Y = 42h.
+    const DebugStop step = debugger_.StepInstruction(frame_.rows.data());
+    EXPECT_EQ(step.last.pc & kAddressMask, Label("NoShip"));
+    EXPECT_EQ(step.last.Y, 0x41);
+
+    // Back to the frame's start: the machine as kept, without the edits.
+    debugger_.StepBackFrame(frame_.rows.data());
+    auto now = std::make_unique<MachineSnapshot>();
+    TakeSnapshot(*now);
+    EXPECT_TRUE(test::SameMachine(*debugger_.KeptFrame(1), *now));
+    EXPECT_TRUE(debugger_.Edited()) << "until the next load";
+    debugger_.ForgetMachine();
+    EXPECT_FALSE(debugger_.Edited());
+    EXPECT_EQ(debugger_.KeptCount(), 0u);
 }
 
 // A kept frame copies the cartridge's RAM only as far as its scheme has RAM: 600 frames of a
