@@ -22,12 +22,20 @@ namespace {
 
 constexpr const char* kDebugCart = "debugger_kernel";
 
-uint16_t Label(const char* name) { return test::Symbol(kDebugCart, name) & kAddressMask; }
-
-SymbolTable CartSymbols() {
-    SymbolTable symbols;
-    for (const auto& [name, value] : test::ReadSymbols(kDebugCart)) symbols.emplace(name, value);
+// The cartridge's labels, read once.
+const SymbolTable& CartSymbols() {
+    static const SymbolTable symbols = [] {
+        SymbolTable table;
+        for (const auto& [name, value] : test::ReadSymbols(kDebugCart)) table.emplace(name, value);
+        return table;
+    }();
     return symbols;
+}
+
+uint16_t Label(const char* name) {
+    const auto label = CartSymbols().find(name);
+    EXPECT_NE(label, CartSymbols().end()) << name;
+    return label == CartSymbols().end() ? 0 : label->second & kAddressMask;
 }
 
 // The first pixel (0-159) of a picture row that shows colour `colour`, or -1.
@@ -82,7 +90,7 @@ class DebuggerTest : public test::MachineTest {
 };
 
 TEST_F(DebuggerTest, EachKindOfConditionStopsRightAfterItsInstruction) {
-    const SymbolTable symbols = CartSymbols();
+    const SymbolTable& symbols = CartSymbols();
     using Entry = TracedInstruction;
     const auto at = [](const char* label) {
         return [label](const Entry& e) { return (e.pc & kAddressMask) == Label(label); };
@@ -153,7 +161,7 @@ TEST_F(DebuggerTest, ContinuingGivesTheFramesOfNeverStopping) {
     const test::MachineSnapshot end = test::MachineSnapshot::Take(frame_);
 
     start_.Restore(frame_);
-    const SymbolTable symbols = CartSymbols();
+    const SymbolTable& symbols = CartSymbols();
     std::string error;
     ASSERT_TRUE(debugger_.AddBreakpoint("at MidKernel and line 150", &symbols, error)) << error;
     ASSERT_TRUE(debugger_.AddBreakpoint("collision CXPPMM D7", &symbols, error)) << error;
@@ -184,7 +192,7 @@ TEST_F(DebuggerTest, ContinuingGivesTheFramesOfNeverStopping) {
 // The steps go where they say: one instruction, the next line's first instruction, the next
 // frame's start.
 TEST_F(DebuggerTest, StepsGoToTheNextInstructionLineAndFrame) {
-    const SymbolTable symbols = CartSymbols();
+    const SymbolTable& symbols = CartSymbols();
     const ParsedConditionTerms at = ParseConditionText("line 150 and at MidKernel", &symbols);
     DebugStop stop = debugger_.RunUntil(at.terms, 1, frame_.rows.data());
     const std::size_t row = stop.instruction - 1;
@@ -204,7 +212,7 @@ TEST_F(DebuggerTest, StepsGoToTheNextInstructionLineAndFrame) {
 // Stopped mid-line, the line is drawn up to the pixel where the stop's instruction acted, and
 // DrawLineSoFar puts that part into its row as the line's end does.
 TEST_F(DebuggerTest, TheStopsLineIsDrawnUpToTheBeam) {
-    const SymbolTable symbols = CartSymbols();
+    const SymbolTable& symbols = CartSymbols();
     // DEY after the branch acts past player 0's first pixel, 42.
     const ParsedConditionTerms at = ParseConditionText("line 150 and at NoShip", &symbols);
     const DebugStop stop = debugger_.RunUntil(at.terms, 1, frame_.rows.data());
@@ -225,7 +233,7 @@ TEST_F(DebuggerTest, TheStopsLineIsDrawnUpToTheBeam) {
 // forward again, the machine is the same; running on from a kept frame with its kept input gives
 // the kept frames, other input starts a new timeline there.
 TEST_F(DebuggerTest, SteppingBackAndForwardGivesTheSameMachine) {
-    const SymbolTable symbols = CartSymbols();
+    const SymbolTable& symbols = CartSymbols();
     debugger_.KeepFrames(true);
     std::vector<std::vector<uint8_t>> pictures;
     for (int k = 0; k < 3; ++k) {
@@ -279,7 +287,7 @@ TEST_F(DebuggerTest, SteppingBackAndForwardGivesTheSameMachine) {
 }
 
 TEST_F(DebuggerTest, AnEditOfResp0MovesThePlayerFromTheStopsLine) {
-    const SymbolTable symbols = CartSymbols();
+    const SymbolTable& symbols = CartSymbols();
     debugger_.KeepFrames(true);
     debugger_.Run(2, frame_.rows.data());
     const ParsedConditionTerms at = ParseConditionText("line 150 and at MidKernel", &symbols);
@@ -319,7 +327,7 @@ TEST_F(DebuggerTest, SteppingBackFromBetweenFramesGoesIntoTheFrameThatEnded) {
 // The registers, a flag, PC and RAM edited at a stop; stepping back takes the edits back, and an
 // edit after going back drops the kept frames after it. A load forgets the edits.
 TEST_F(DebuggerTest, EditsAreTakenBackByGoingBackAndStartANewTimeline) {
-    const SymbolTable symbols = CartSymbols();
+    const SymbolTable& symbols = CartSymbols();
     debugger_.KeepFrames(true);
     debugger_.Run(3, frame_.rows.data());
     ASSERT_EQ(debugger_.KeptCount(), 3u);

@@ -57,6 +57,11 @@ TEST(RunnerOptions, ReadsEveryOption) {
          {.cartridge = "game.bin", .bankScheme = BankScheme::Auto}},
         // After "--" every word is the cartridge, however it begins.
         {{"--dump", "--", "--odd.bin"}, {.cartridge = "--odd.bin", .dump = true}},
+        // --until runs at most 1000 frames unless --frames says otherwise.
+        {{"--until", "read INTIM", "game.bin"},
+         {.cartridge = "game.bin", .frames = kUntilDefaultFrames, .until = "read INTIM"}},
+        {{"--frames", "5", "--until=line 40 and write GRP0", "game.bin"},
+         {.cartridge = "game.bin", .frames = 5, .until = "line 40 and write GRP0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.args));
@@ -113,6 +118,10 @@ TEST(RunnerOptions, RejectsBadArgumentsWithTheReason) {
         {{"--script", "s.txt", "--frames", "3", "game.bin"}, "leave out --frames, --probe"},
         {{"--script", "s.txt", "--probe", "1,1", "game.bin"}, "leave out --frames, --probe"},
         {{"--script", "s.txt", "--bench", "5", "game.bin"}, "leave out --frames, --probe"},
+        {{"--until", "read INTIM", "--script", "s.txt", "game.bin"},
+         "--until runs the frames until it holds: leave out --script and --bench"},
+        {{"--until", "read INTIM", "--bench", "5", "game.bin"}, "--until runs the frames"},
+        {{"--until", "game.bin"}, "no cartridge given"},
         // Past 32 bits, the parser's own width: no wrap-around to a small count.
         {{"--frames", "4294967297", "g.bin"}, "--frames: 4294967297 is out of range"},
         {{"--bench", "18446744073709551617", "g.bin"}, "out of range (1 to 1000000)"},
