@@ -269,6 +269,15 @@ class DebuggerWindowTest : public QObject {
             QCOMPARE(Inspector().ShownFrame(), frame);
             QVERIFY(Picture(kFrameRows) == pictures[std::size_t(frame)]);
         }
+        // Back at frame 3, a frame run with the joystick held (input the kept frame 4 did not
+        // see) starts a new timeline there: the frames after it go, and the slider shortens.
+        Inspector().keptSlider->setValue(3);
+        window_->Key(QEvent::KeyPress, Qt::Key_Right);
+        Form().Button3->click();
+        window_->Key(QEvent::KeyRelease, Qt::Key_Right);
+        QCOMPARE(frameCounter, 5);
+        QCOMPARE(Inspector().keptSlider->maximum(), 4);
+        QCOMPARE(Inspector().keptSlider->value(), 4);
         // Run on from the newest frame: the kept frames go on growing.
         window_->RunFrames(9);
         QCOMPARE(Inspector().keptSlider->maximum(), 8);
