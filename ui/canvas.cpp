@@ -72,6 +72,17 @@ void Canvas::FillRect(const Rect& rect) {
     Stretch(rect, rect, [colour](int, int) { return std::optional<QRgb>(colour); });
 }
 
+void Canvas::Dim(const Rect& rect) {
+    const int left = std::max(rect.left, 0);
+    const int right = std::min(rect.right, surface_.width());
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, surface_.height()); ++y) {
+        QRgb* row = SurfaceRow(surface_, y);
+        for (int x = left; x < right; ++x)
+            row[x] = 0xFF000000u | (((row[x] >> 1) & 0x7F7F7Fu) + 0x303030u);
+    }
+    owner_.update();
+}
+
 void Canvas::Draw(int x, int y, const PaletteBitmap& bitmap) {
     StretchDraw({x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap);
 }

@@ -117,6 +117,8 @@ class Canvas {
     CanvasFont font;
 
     void FillRect(const Rect& rect);
+    // Halves the colours of `rect` towards a middle grey, so that even black shows it dimmed.
+    void Dim(const Rect& rect);
     void Draw(int x, int y, const PaletteBitmap& bitmap);
     void StretchDraw(const Rect& rect, const PaletteBitmap& bitmap);
     // Copies the source canvas's rectangle `from` stretched onto `to`; the parts of `from` that

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,9 +14,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 
 #include "analysis/disassembler.h"
 #include "analysis/dump.h"
@@ -94,32 +97,6 @@ std::string ShownRegistersText(CpuRegisters cpu, const Labels& labels,
     cpu.PC = labels.Shown(cpu.PC, bank);
     return RegistersText(cpu);
 }
-
-// Watches a replayed frame for the first instruction after which a collision latch bit reads
-// set when it did not before. The latches hold the collisions of every pixel before the beam,
-// so the pixels up to the instruction's are drawn first, as a read of the latch would draw them.
-class CollisionWatch : public FrameListener {
-  public:
-    CollisionWatch(uint16_t bit, bool set) : bit_(bit), set_(set) {}
-    std::optional<std::size_t> found;
-    void BeforeInstruction(const uint8_t*) override {}
-    bool AfterInstruction(const uint8_t*, int32_t, RunStatus) override {
-        CatchUpWithBeam();
-        const bool set = (Tia.collisionWord & bit_) != 0;
-        if (set && !set_) {
-            found = executed_;
-            return true;
-        }
-        set_ = set;
-        ++executed_;
-        return false;
-    }
-
-  private:
-    uint16_t bit_;
-    bool set_;
-    std::size_t executed_ = 0;
-};
 
 }  // namespace
 
@@ -293,6 +270,8 @@ TInspector::TInspector(TForm1& form)
     details->addTab(provenance, QString());
     details->addTab(objects, QString());
     details->addTab(frameFacts, QString());
+    details->addTab(MakeBreakpointsTab(), QStringLiteral("Breakpoints"));
+    details->addTab(MakeMachineTab(), QStringLiteral("Machine"));
     auto* lower = new QSplitter(Qt::Horizontal);
     lower->addWidget(probeGroup);
     lower->addWidget(details);
@@ -312,6 +291,7 @@ TInspector::TInspector(TForm1& form)
     topBar->addWidget(runStatus, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topBar);
+    layout->addWidget(MakeDebugBar());
     layout->addWidget(splitter, 1);
 
     marker = new BeamMarker(form_.xmg);
@@ -320,6 +300,7 @@ TInspector::TInspector(TForm1& form)
     connect(&form_, &TForm1::FrameDone, this, &TInspector::FrameDone);
     connect(&form_, &TForm1::RunEnded, this, &TInspector::RunEnded);
     connect(&form_, &TForm1::CartridgeLoaded, this, &TInspector::CartridgeLoaded);
+    connect(&form_, &TForm1::Stopped, this, &TInspector::Stopped);
     connect(keepProbing, &QCheckBox::toggled, this, [this](bool on) {
         if (on) strip->history.Clear();
         strip->update();
@@ -330,10 +311,163 @@ TInspector::TInspector(TForm1& form)
     connect(runUntil, &QPushButton::clicked, this, &TInspector::RunUntilClicked);
 
     runUntil->setEnabled(false);
+    for (const auto& [button, key, slot] :
+         std::initializer_list<std::tuple<QPushButton*, QKeySequence, void (TInspector::*)()>>{
+             {stepInstruction, QKeySequence(Qt::Key_F6), &TInspector::StepInstructionClicked},
+             {stepLine, QKeySequence(Qt::Key_F7), &TInspector::StepLineClicked},
+             {stepFrame, QKeySequence(Qt::Key_F8), &TInspector::StepFrameClicked},
+             {backInstruction, QKeySequence(Qt::SHIFT | Qt::Key_F6),
+              &TInspector::BackInstructionClicked},
+             {backLine, QKeySequence(Qt::SHIFT | Qt::Key_F7), &TInspector::BackLineClicked},
+             {backFrame, QKeySequence(Qt::SHIFT | Qt::Key_F8), &TInspector::BackFrameClicked},
+         }) {
+        connect(button, &QPushButton::clicked, this, slot);
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, slot);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(),
+                                                         key.toString(QKeySequence::NativeText)));
+    }
+    connect(keptSlider, &QSlider::valueChanged, this, &TInspector::KeptSliderMoved);
     if (!form_.cartridgeFileName.isEmpty()) CartridgeLoaded(form_.cartridgeFileName);
     ShowFrameFacts();
     ShowTitles();
+    ShowMachine();
+    ShowKept();
     PlaceOnScreen();
+}
+
+QWidget* TInspector::MakeDebugBar() {
+    const auto button = [](const QString& text, const QString& tip) {
+        auto* made = new QPushButton(text);
+        made->setToolTip(tip);
+        made->setFocusPolicy(Qt::NoFocus);
+        return made;
+    };
+    stepInstruction = button(QStringLiteral("Instruction"), QStringLiteral("Step one instruction"));
+    stepLine =
+        button(QStringLiteral("Line"), QStringLiteral("Step to the next line's first instruction"));
+    stepFrame = button(QStringLiteral("Frame"), QStringLiteral("Step to the next frame's start"));
+    backInstruction =
+        button(QStringLiteral("Instruction"), QStringLiteral("Back to the instruction before"));
+    backLine = button(QStringLiteral("Line"), QStringLiteral("Back to the line before"));
+    backFrame = button(QStringLiteral("Frame"), QStringLiteral("Back to the frame's start"));
+    keptSlider = new QSlider(Qt::Horizontal);
+    keptSlider->setRange(0, 0);
+    keptSlider->setToolTip(QStringLiteral("The kept frames, oldest on the left"));
+    keptSlider->setFocusPolicy(Qt::NoFocus);
+    keptLabel = new QLabel;
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Step:")));
+    for (QPushButton* step : {stepInstruction, stepLine, stepFrame}) layout->addWidget(step);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(QStringLiteral("Back:")));
+    for (QPushButton* back : {backInstruction, backLine, backFrame}) layout->addWidget(back);
+    layout->addSpacing(8);
+    layout->addWidget(keptSlider, 1);
+    layout->addWidget(keptLabel);
+    return bar;
+}
+
+QWidget* TInspector::MakeBreakpointsTab() {
+    breakpointList = new QListWidget;
+    breakpointList->setFont(platform::MemoFont());
+    breakpointText = new QLineEdit;
+    breakpointText->setPlaceholderText(
+        QStringLiteral("at Kernel; write RESP0; read INTIM; line 150 Y=C0; change 80"));
+    addBreakpoint = new QPushButton(QStringLiteral("Add"));
+    removeBreakpoint = new QPushButton(QStringLiteral("Remove"));
+    breakpointStatus = new QLabel;
+    breakpointStatus->setWordWrap(true);
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(breakpointList, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(breakpointText, 1);
+    row->addWidget(addBreakpoint);
+    row->addWidget(removeBreakpoint);
+    layout->addLayout(row);
+    layout->addWidget(breakpointStatus);
+    connect(addBreakpoint, &QPushButton::clicked, this,
+            [this] { AddBreakpoint(breakpointText->text()); });
+    connect(breakpointText, &QLineEdit::returnPressed, this,
+            [this] { AddBreakpoint(breakpointText->text()); });
+    connect(removeBreakpoint, &QPushButton::clicked, this, [this] {
+        const int chosen = breakpointList->currentRow();
+        if (chosen < 0) return;
+        form_.debugger.RemoveBreakpoint(static_cast<std::size_t>(chosen));
+        delete breakpointList->takeItem(chosen);
+    });
+    connect(breakpointList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        form_.debugger.EnableBreakpoint(static_cast<std::size_t>(breakpointList->row(item)),
+                                        item->checkState() == Qt::Checked);
+    });
+    return tab;
+}
+
+QWidget* TInspector::MakeMachineTab() {
+    auto* tab = new QWidget;
+    auto* layout = new QGridLayout(tab);
+    const auto field = [](int digits) {
+        auto* edit = new QLineEdit;
+        edit->setFont(platform::MemoFont());
+        edit->setMaximumWidth(
+            QFontMetrics(edit->font()).horizontalAdvance(QLatin1Char('0')) * (digits + 2) + 12);
+        return edit;
+    };
+    auto* registers = new QHBoxLayout;
+    for (std::size_t r = 0; r < registerEdits.size(); ++r) {
+        registerEdits[r] = field(r == 5 ? 4 : 2);
+        registers->addWidget(
+            new QLabel(r == 5 ? QStringLiteral("PC") : QString(QLatin1Char(kRegisterNames[r]))));
+        registers->addWidget(registerEdits[r]);
+        connect(registerEdits[r], &QLineEdit::returnPressed, this,
+                [this, r] { EditRegister(r, registerEdits[r]->text()); });
+    }
+    registers->addStretch(1);
+    auto* flags = new QHBoxLayout;
+    const char* const flagNames = "NV-BDIZC";
+    for (std::size_t bit = 0; bit < flagBoxes.size(); ++bit) {
+        flagBoxes[bit] = new QCheckBox(QString(QLatin1Char(flagNames[bit])));
+        flagBoxes[bit]->setEnabled(bit != 2);
+        flags->addWidget(flagBoxes[bit]);
+        connect(flagBoxes[bit], &QCheckBox::clicked, this,
+                [this, bit](bool on) { EditFlag(7 - bit, on); });
+    }
+    flags->addStretch(1);
+    ramAddress = field(4);
+    ramValue = field(2);
+    setRam = new QPushButton(QStringLiteral("Set"));
+    chipRegister = field(6);
+    chipValue = field(2);
+    writeChip = new QPushButton(QStringLiteral("Write"));
+    auto* ram = new QHBoxLayout;
+    // "NAME where = value [button]"
+    const auto assignment = [ram](const QString& name, QLineEdit* where, QLineEdit* value,
+                                  QPushButton* button) {
+        ram->addWidget(new QLabel(name));
+        ram->addWidget(where);
+        ram->addWidget(new QLabel(QStringLiteral("=")));
+        ram->addWidget(value);
+        ram->addWidget(button);
+    };
+    assignment(QStringLiteral("RAM"), ramAddress, ramValue, setRam);
+    ram->addSpacing(12);
+    assignment(QStringLiteral("Register"), chipRegister, chipValue, writeChip);
+    ram->addStretch(1);
+    machineStatus = new QLabel;
+    machineStatus->setWordWrap(true);
+    layout->addLayout(registers, 0, 0);
+    layout->addLayout(flags, 1, 0);
+    layout->addLayout(ram, 2, 0);
+    layout->addWidget(machineStatus, 3, 0);
+    layout->setRowStretch(4, 1);
+    connect(setRam, &QPushButton::clicked, this,
+            [this] { EditRam(ramAddress->text(), ramValue->text()); });
+    connect(writeChip, &QPushButton::clicked, this,
+            [this] { EditChipRegister(chipRegister->text(), chipValue->text()); });
+    return tab;
 }
 
 namespace {
@@ -408,6 +542,7 @@ void TInspector::PlaceOnScreen() {
 TInspector::~TInspector() {
     if (isVisible()) SaveGeometry();
     if (form_.frameListener == &trace_) form_.frameListener = nullptr;
+    form_.debugger.SetListener(form_.frameListener);
 }
 
 void TInspector::ReadLabels(const QString& symbolFile, const QString& listingFile) {
@@ -460,8 +595,12 @@ void TInspector::StartAfresh() {
     tracePanel->SetTrace(kNoTrace, -1);
     tracePanel->findStatus->clear();
     marker->hide();
+    machineStatus->clear();
+    breakpointStatus->clear();
     ShowFrameFacts();
     ShowTitles();
+    ShowMachine();
+    ShowKept();
 }
 
 // With "Keep probing" the probe is armed again at the kept pixel before every frame; a click
@@ -469,7 +608,7 @@ void TInspector::StartAfresh() {
 // kept for replays.
 void TInspector::FrameStarting() {
     marker->hide();
-    tracing_ = isVisible();
+    tracing_ = isVisible() && (tracing_ || !form_.debugger.MidFrame());
     if (!tracing_) {
         latestValid_ = false;
         return;
@@ -487,8 +626,11 @@ void TInspector::FrameStarting() {
         Probe.probeLine = probeLine;
         Probe.probeColumn = probeColumn;
     }
-    probeArmed_ = Probe.probeColumn >= 0 && Probe.probeColumn < kPictureWidth / 2;
-    TakeSnapshot(*frameStart_);
+    // A frame that goes on from a stop keeps its start and the probe armed at it.
+    const bool goesOn = form_.debugger.MidFrame();
+    probeArmed_ = (goesOn && probeArmed_) ||
+                  (Probe.probeColumn >= 0 && Probe.probeColumn < kPictureWidth / 2);
+    if (!goesOn) TakeSnapshot(*frameStart_);
 }
 
 // The driver disarms the probe when it captures, so an armed probe that is now disarmed fired
@@ -539,6 +681,8 @@ void TInspector::ShowLastFrame() {
     ShowObjects(latestCaptured_);
     ShowFrameFacts();
     ShowTitles();
+    ShowMachine();
+    ShowKept();
 }
 
 namespace {
@@ -729,47 +873,21 @@ void TInspector::ShowRow(std::size_t row) {
     marker->MarkAt(entry.line, entry.pixel);
 }
 
-// The first instruction after which the latch bit reads set, found by replaying the last frame
-// that ran with a watch on it; only a frame that ends with the bit set, or clears the latches,
-// can have one.
-std::optional<std::size_t> TInspector::CollisionRow(const RunCondition& condition) {
-    const std::vector<TracedInstruction>& trace = trace_.Instructions();
-    const auto bit = static_cast<uint16_t>(1u << condition.CollisionWordBit());
-    const bool clears = std::any_of(trace.begin(), trace.end(), [](const TracedInstruction& e) {
-        const char* name = e.access == TracedAccess::Store ? StoreRegisterName(e.address) : nullptr;
-        return name && std::string_view(name) == "CXCLR";
-    });
-    if ((Tia.collisionWord & bit) == 0 && !clears) return std::nullopt;
-    auto now = std::make_unique<MachineSnapshot>();
-    TakeSnapshot(*now);
-    RestoreSnapshot(*latestStart_);
-    CollisionWatch watch(bit, (Tia.collisionWord & bit) != 0);
-    RunFrame(AddressSpace, replayRows_.data(), watch);
-    RestoreSnapshot(*now);
-    return watch.found;
-}
-
-// The frames run without pacing and without the views taking each; when the condition holds,
-// the views take that frame and select the instruction.
+// The frames run without pacing and without the views taking each; when the condition holds
+// after an instruction, the machine stops right there, in the middle of its frame, and the
+// views take the frame so far with that instruction selected.
 bool TInspector::RunUntil(const RunCondition& condition) {
-    std::optional<std::size_t> hit;
     const int32_t firstFrame = frameCounter;
     runStatus->setText(QStringLiteral("Running..."));
-    form_.RunUnpaced([&] {
-        if (!latestValid_) return false;
-        hit = condition.kind == RunCondition::Kind::CollisionBit
-                  ? CollisionRow(condition)
-                  : FirstMatch(trace_.Instructions(), condition);
-        return hit.has_value();
-    });
+    const bool held = form_.RunUntilCondition(ConditionTerms{condition});
     if (pending_) ShowLastFrame();
-    if (!hit) {
+    if (!held) {
         runStatus->setText(QStringLiteral("Stopped after %1 frames; the condition did not hold.")
                                .arg(frameCounter - firstFrame));
         return false;
     }
-    runStatus->setText(QStringLiteral("Held in the frame counted %1.").arg(frameCounter - 1));
-    tracePanel->Select(*hit);
+    if (!Trace().empty()) tracePanel->Select(Trace().size() - 1);
+    ShowStopText();
     return true;
 }
 
@@ -788,6 +906,220 @@ void TInspector::RunUntilClicked() {
         return;
     }
     RunUntil(*parsed.condition);
+}
+
+// ---- The live debugger ----
+
+// Stopped mid-frame, the frame so far is the frame shown, its start the one the debugger kept;
+// taken back to a frame's end, that frame is.
+void TInspector::Stopped() {
+    if (!isVisible()) return;
+    const Debugger& debugger = form_.debugger;
+    const bool midFrame = debugger.MidFrame();
+    const std::ptrdiff_t kept = debugger.CurrentKept();
+    const MachineSnapshot* start =
+        kept >= 0 ? debugger.KeptFrame(static_cast<std::size_t>(kept)) : nullptr;
+    if (start) {
+        *latestStart_ = *start;
+        if (midFrame) *frameStart_ = *start;
+    }
+    tracing_ = midFrame;
+    latestValid_ = start && form_.frameListener == &trace_;
+    latestFrame_ = form_.ShownFrameNumber();
+    latestArmed_ = midFrame && probeArmed_;
+    latestCaptured_ = latestArmed_ && Probe.probeColumn == kProbeDisarmed;
+    ShowLastFrame();
+    if (midFrame && !Trace().empty()) tracePanel->Select(Trace().size() - 1);
+    ShowStopText();
+}
+
+void TInspector::ShowStopText() {
+    const DebugStop& stop = form_.debugger.LastStop();
+    if (!form_.debugger.MidFrame()) {
+        runStatus->setText(
+            QStringLiteral("Between frames, after frame %1.").arg(form_.ShownFrameNumber()));
+        return;
+    }
+    QString text = QStringLiteral("Stopped in frame %1 at line %2, cycle %3")
+                       .arg(form_.ShownFrameNumber())
+                       .arg(stop.last.line)
+                       .arg(stop.last.cycle);
+    if (stop.reason == StopReason::Breakpoint && stop.breakpoint >= 0 &&
+        static_cast<std::size_t>(stop.breakpoint) < form_.debugger.Breakpoints().size()) {
+        text +=
+            QStringLiteral(": breakpoint %1")
+                .arg(QString::fromStdString(
+                    form_.debugger.Breakpoints()[static_cast<std::size_t>(stop.breakpoint)].text));
+    } else if (stop.reason == StopReason::Breakpoint) {
+        text += QStringLiteral(": the condition held");
+    }
+    runStatus->setText(text + QLatin1Char('.'));
+}
+
+void TInspector::Step(Move by) {
+    if (form_.cartridgeFileName.isEmpty() || form_.Running()) return;
+    form_.StepMachine([this, by](uint8_t* const* rows) { return (form_.debugger.*by)(rows); });
+    if (pending_) ShowLastFrame();
+    ShowStopText();
+}
+
+void TInspector::Back(const std::function<DebugStop(uint8_t* const*)>& go) {
+    if (form_.cartridgeFileName.isEmpty() || form_.Running()) return;
+    if (!form_.MoveInTime(go)) runStatus->setText(QStringLiteral("No kept frame to go back to."));
+}
+
+void TInspector::Back(Move by) {
+    Back([this, by](uint8_t* const* rows) { return (form_.debugger.*by)(rows); });
+}
+
+void TInspector::StepInstructionClicked() { Step(&Debugger::StepInstruction); }
+void TInspector::StepLineClicked() { Step(&Debugger::StepLine); }
+void TInspector::StepFrameClicked() { Step(&Debugger::StepFrame); }
+void TInspector::BackInstructionClicked() { Back(&Debugger::StepBackInstruction); }
+void TInspector::BackLineClicked() { Back(&Debugger::StepBackLine); }
+void TInspector::BackFrameClicked() { Back(&Debugger::StepBackFrame); }
+
+void TInspector::KeptSliderMoved(int frame) {
+    if (frame < 0 || frame == form_.debugger.CurrentKept()) return;
+    const auto k = static_cast<std::size_t>(frame);
+    Back([this, k](uint8_t* const* rows) { return form_.debugger.ShowKeptFrame(k, rows); });
+}
+
+// The slider stands at the frame the machine is in.
+void TInspector::ShowKept() {
+    const Debugger& debugger = form_.debugger;
+    const QSignalBlocker quiet(keptSlider);
+    const int count = static_cast<int>(debugger.KeptCount());
+    keptSlider->setRange(0, std::max(count - 1, 0));
+    keptSlider->setValue(static_cast<int>(std::max<std::ptrdiff_t>(debugger.CurrentKept(), 0)));
+    keptSlider->setEnabled(count > 0);
+    keptLabel->setText(QStringLiteral("%1 kept").arg(count));
+}
+
+void TInspector::ShowMachine() {
+    const std::array<unsigned, 6> values{Cpu.A, Cpu.X, Cpu.Y, Cpu.S, Cpu.P, Cpu.PC};
+    for (std::size_t r = 0; r < registerEdits.size(); ++r) {
+        if (registerEdits[r]->hasFocus()) continue;
+        registerEdits[r]->setText(
+            QStringLiteral("%1").arg(values[r], r == 5 ? 4 : 2, 16, QLatin1Char('0')).toUpper());
+    }
+    for (std::size_t bit = 0; bit < flagBoxes.size(); ++bit)
+        flagBoxes[bit]->setChecked((Cpu.P >> (7 - bit)) & 1);
+}
+
+bool TInspector::CanEdit() {
+    if (form_.cartridgeFileName.isEmpty()) {
+        machineStatus->setText(QStringLiteral("Load a cartridge first."));
+        return false;
+    }
+    if (form_.Running()) {
+        machineStatus->setText(QStringLiteral("Stop the run first."));
+        return false;
+    }
+    return true;
+}
+
+// An edit takes the kept frames after this point away (a new timeline), and the main window
+// says "edited" until the next load.
+void TInspector::Edited(const QString& what) {
+    form_.ShowTitle();
+    form_.DumpMemory(AddressSpace);
+    machineStatus->setText(QStringLiteral("Edited: %1.").arg(what));
+    ShowMachine();
+    ShowKept();
+}
+
+bool TInspector::EditRegister(std::size_t which, const QString& text) {
+    if (which >= registerEdits.size() || !CanEdit()) return false;
+    const SymbolTable* symbols = haveLabels_ ? &symbols_ : nullptr;
+    const QString name =
+        which == 5 ? QStringLiteral("PC") : QString(QLatin1Char(kRegisterNames[which]));
+    if (which == 5) {
+        const std::optional<uint16_t> pc = ParseCodeAddress(text.toStdString(), symbols);
+        if (!pc) {
+            machineStatus->setText(QStringLiteral("PC: not an address or label: %1").arg(text));
+            return false;
+        }
+        // The program's own top bits stay, as its jumps left them.
+        form_.debugger.SetPc(static_cast<uint16_t>((Cpu.PC & ~kAddressMask) | *pc));
+    } else {
+        const std::optional<uint8_t> value = ParseByte(text.toStdString());
+        if (!value) {
+            machineStatus->setText(QStringLiteral("%1: not a byte: %2").arg(name, text));
+            return false;
+        }
+        form_.debugger.SetCpuRegister(kRegisterNames[which], *value);
+    }
+    Edited(QStringLiteral("%1 = %2").arg(name, text));
+    return true;
+}
+
+bool TInspector::EditFlag(std::size_t bit, bool on) {
+    if (bit > 7 || !CanEdit()) {
+        ShowMachine();
+        return false;
+    }
+    form_.debugger.SetFlag(static_cast<uint8_t>(1u << bit), on);
+    Edited(QStringLiteral("flag %1 %2")
+               .arg(QLatin1Char("CZIDB-VN"[bit]))
+               .arg(on ? QStringLiteral("set") : QStringLiteral("clear")));
+    return true;
+}
+
+bool TInspector::EditRam(const QString& address, const QString& value) {
+    if (!CanEdit()) return false;
+    const std::optional<uint16_t> at =
+        ParseCodeAddress(address.toStdString(), haveLabels_ ? &symbols_ : nullptr);
+    const std::optional<uint8_t> byte = ParseByte(value.toStdString());
+    if (!at || !byte || !form_.debugger.SetRam(*at, *byte)) {
+        machineStatus->setText(
+            QStringLiteral("RAM is 80-FF, with a byte: %1 = %2").arg(address, value));
+        return false;
+    }
+    Edited(QStringLiteral("RAM %1 = %2").arg(address, value));
+    return true;
+}
+
+// A register by its name (RESP0, TIM64T) or by its address.
+bool TInspector::EditChipRegister(const QString& name, const QString& value) {
+    if (!CanEdit()) return false;
+    std::optional<unsigned> address;
+    if (const std::optional<std::string> known = StoreRegisterByName(name.toStdString())) {
+        for (unsigned a = 0; a <= 0x29F && !address; ++a) {
+            const char* reg = StoreRegisterName(a);
+            if (reg && *known == reg) address = a;
+        }
+    } else if (const std::optional<uint16_t> number =
+                   ParseCodeAddress(name.toStdString(), nullptr)) {
+        address = *number;
+    }
+    const std::optional<uint8_t> byte = ParseByte(value.toStdString());
+    if (!address || !byte || !form_.debugger.WriteChipRegister(*address, *byte)) {
+        machineStatus->setText(
+            QStringLiteral("Not a TIA or RIOT write register (WSYNC and RSYNC excepted), with a "
+                           "byte: %1 = %2")
+                .arg(name, value));
+        return false;
+    }
+    Edited(QStringLiteral("%1 = %2").arg(name.toUpper(), value));
+    return true;
+}
+
+bool TInspector::AddBreakpoint(const QString& text) {
+    std::string error;
+    const std::optional<std::size_t> added = form_.debugger.AddBreakpoint(
+        text.trimmed().toStdString(), haveLabels_ ? &symbols_ : nullptr, error);
+    if (!added) {
+        breakpointStatus->setText(QString::fromStdString(error));
+        return false;
+    }
+    auto* item = new QListWidgetItem(text.trimmed());
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+    breakpointList->addItem(item);
+    breakpointStatus->clear();
+    breakpointText->clear();
+    return true;
 }
 
 void TInspector::SaveGeometry() const { Settings().setValue(kGeometryKey, saveGeometry()); }

@@ -5,6 +5,11 @@
 // the machine after any instruction, and the frame's facts. "Run until..." runs frames until a
 // condition holds.
 //
+// It is also the live debugger's face: Run until and the breakpoints stop the machine in the
+// middle of a frame; the step buttons (and keys) go on by an instruction, a line or a frame, or
+// back by one over the kept frames, and a slider shows any kept frame; the Machine tab edits the
+// registers, RAM and chip registers where the machine stands.
+//
 // While it is open the main window runs every frame with the Inspector's trace listening, and
 // the Inspector keeps the machine as it stood at the frame's start. The machine after any
 // instruction is produced by replaying the frame from there into a picture of its own; the
@@ -22,17 +27,21 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "analysis/debugger.h"
 #include "analysis/labels.h"
 #include "analysis/snapshot.h"
 #include "analysis/symbols.h"
@@ -125,6 +134,46 @@ class TInspector : public QWidget {
     // The dialog "Run until..." shows; made for each showing.
     RunUntilDialog* runUntilDialog = nullptr;
 
+    // ---- The live debugger ----
+    // Step on by an instruction (F6), a line (F7) or a frame (F8); back by one (Shift with the
+    // same key).
+    QPushButton* stepInstruction;
+    QPushButton* stepLine;
+    QPushButton* stepFrame;
+    QPushButton* backInstruction;
+    QPushButton* backLine;
+    QPushButton* backFrame;
+    // Over the kept frames, oldest on the left: moving it shows that frame.
+    QSlider* keptSlider;
+    QLabel* keptLabel;
+    // The Breakpoints tab: each breakpoint ticked while on, its condition as typed.
+    QListWidget* breakpointList;
+    QLineEdit* breakpointText;
+    QPushButton* addBreakpoint;
+    QPushButton* removeBreakpoint;
+    QLabel* breakpointStatus;
+    // The Machine tab: the machine where it stands, each field written back with Enter.
+    // A, X, Y, S, P and PC; the flags N V - B D I Z C (bit 7 first).
+    std::array<QLineEdit*, 6> registerEdits{};
+    std::array<QCheckBox*, 8> flagBoxes{};
+    QLineEdit* ramAddress;  // 80-FF or a label
+    QLineEdit* ramValue;
+    QPushButton* setRam;
+    QLineEdit* chipRegister;  // a TIA or RIOT write register by name (RESP0) or address
+    QLineEdit* chipValue;
+    QPushButton* writeChip;
+    QLabel* machineStatus;
+    // The order of registerEdits.
+    static constexpr std::array<char, 6> kRegisterNames{'A', 'X', 'Y', 'S', 'P', 'C'};
+
+    // Adds a breakpoint from its text; false (and the error under the list) if it makes none.
+    bool AddBreakpoint(const QString& text);
+    // Edits where the machine stands; false (and why, in the Machine tab) if refused.
+    bool EditRegister(std::size_t which, const QString& text);
+    bool EditFlag(std::size_t bit, bool on);
+    bool EditRam(const QString& address, const QString& value);
+    bool EditChipRegister(const QString& name, const QString& value);
+
     // The point the probe was last armed at, as the driver's line and pixel; line -1 before the
     // first probe.
     int32_t probeLine = -1;
@@ -155,6 +204,15 @@ class TInspector : public QWidget {
     void RunEnded();
     void CartridgeLoaded(const QString& fileName);
     void RunUntilClicked();
+    // The machine stopped mid-frame, or was taken back in time: the views show it.
+    void Stopped();
+    void StepInstructionClicked();
+    void StepLineClicked();
+    void StepFrameClicked();
+    void BackInstructionClicked();
+    void BackLineClicked();
+    void BackFrameClicked();
+    void KeptSliderMoved(int frame);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -175,8 +233,21 @@ class TInspector : public QWidget {
     void ShowTitles();
     void ShowRow(std::size_t row);
     void SelectProvenanceWriter(int provenanceRow);
-    std::optional<std::size_t> CollisionRow(const RunCondition& condition);
     void SaveGeometry() const;
+    QWidget* MakeDebugBar();
+    QWidget* MakeBreakpointsTab();
+    QWidget* MakeMachineTab();
+    using Move = DebugStop (Debugger::*)(uint8_t* const*);
+    void Step(Move by);
+    void Back(Move by);
+    void Back(const std::function<DebugStop(uint8_t* const*)>& go);
+    // Where the machine stands, in the status line, the Machine tab and the slider.
+    void ShowStopText();
+    void ShowMachine();
+    void ShowKept();
+    // After an edit: the main window's title and dump, and the Machine tab.
+    void Edited(const QString& what);
+    bool CanEdit();
 
     TForm1& form_;
     InstructionTrace trace_;

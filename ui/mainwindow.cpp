@@ -26,11 +26,13 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "analysis/dump.h"
 #include "core/cpu/cpu.h"
 #include "core/frame/frame.h"
+#include "core/machine/bus.h"
 #include "core/machine/machine.h"
 #include "frontend/keyboard.h"
 #include "frontend/messages.h"
@@ -347,6 +349,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    debugger.KeepFrames(true);
     RestoreMachineChoices();
     FormCreate();
     RestorePalette();
@@ -452,8 +455,20 @@ void TForm1::Button1Click() { RunLoop(true, nullptr); }
 
 void TForm1::RunUnpaced(const std::function<bool()>& done) { RunLoop(false, done); }
 
-void TForm1::RunLoop(bool paced, const std::function<bool()>& done) {
-    if (frameCounter == 0) ResetMachine(AddressSpace);
+bool TForm1::RunUntilCondition(const ConditionTerms& terms) {
+    RunLoop(false, nullptr, &terms);
+    return debugger.LastStop().reason == StopReason::Breakpoint;
+}
+
+void TForm1::ResetIfFresh() {
+    if (frameCounter == 0 && debugger.KeptCount() == 0 && !debugger.MidFrame())
+        ResetMachine(AddressSpace);
+}
+
+// A frame that stops in the middle (a breakpoint, or the condition of Run until) ends the run
+// there; one whose last instruction met the condition ends it after the frame.
+void TForm1::RunLoop(bool paced, const std::function<bool()>& done, const ConditionTerms* until) {
+    ResetIfFresh();
     stopRequested = false;
     Probe.probeColumn = kProbeDisarmed;
     Button3->setEnabled(true);
@@ -465,8 +480,14 @@ void TForm1::RunLoop(bool paced, const std::function<bool()>& done) {
     while (!stopRequested) {
         FrameTimer.start = platform::ReadTimeStampCounter();
         Probe.capturedObjects = kNothingCaptured;
-        RunOneFrame();
-        const bool paint = paced || FrameTimer.start - paintedAt >= paintEvery;
+        const DebugStop stop = Advance([this, until](uint8_t* const* rows) {
+            return until ? debugger.RunUntil(*until, 1, rows) : debugger.Run(1, rows);
+        });
+        if (stop.midFrame) {
+            ShowStop();
+            break;
+        }
+        const bool paint = paced || stopRequested || FrameTimer.start - paintedAt >= paintEvery;
         if (paint) paintedAt = FrameTimer.start;
         ShowFrame(paint);
         if (done && done()) stopRequested = true;
@@ -482,26 +503,114 @@ void TForm1::RunLoop(bool paced, const std::function<bool()>& done) {
 }
 
 void TForm1::Button3Click() {
+    StepMachine([this](uint8_t* const* rows) { return debugger.Run(1, rows); });
+}
+
+void TForm1::StepMachine(const std::function<DebugStop(uint8_t* const*)>& go) {
     stopRequested = true;
-    if (frameCounter == 0) ResetMachine(AddressSpace);
-    RunOneFrame();
-    ShowFrame();
+    ResetIfFresh();
+    if (Advance(go).midFrame)
+        ShowStop();
+    else
+        ShowFrame();
     platform::ProcessMessages();
 }
 
-// A bad opcode stops the frame with PC still on it, so running on would stop every following
-// frame at once with the same message; the run ends here as a Step does.
-void TForm1::RunOneFrame() {
+// Going forward over the kept frames, each frame gets the input it saw, so that the same frames
+// follow, until a key gives it other input (a new timeline). A bad opcode stops the frame with
+// PC still on it, so running on would stop every following frame at once with the same
+// message; the run ends here as a Step does.
+DebugStop TForm1::Advance(const std::function<DebugStop(uint8_t* const*)>& go) {
+    if (replaying_ && !debugger.MidFrame()) replaying_ = debugger.UseKeptInput();
     emit FrameStarting();
-    uint8_t* const* rows = xmg->rowTables[0].data();
-    lastRunStatus =
-        static_cast<int32_t>(frameListener ? RunFrame(AddressSpace, rows, *frameListener)
-                                           : RunFrame(AddressSpace, rows));
-    if (lastRunStatus == static_cast<int32_t>(StatusBadOpcode)) {
+    debugger.SetListener(frameListener);
+    const DebugStop stop = go(xmg->rowTables[0].data());
+    if (stop.framesEnded > 0) lastRunStatus = static_cast<int32_t>(stop.frameStatus);
+    if (stop.reason == StopReason::BadOpcode) {
         platform::ShowMessage(this, QString::fromStdString(BadOpcodeText(
                                         Cpu.PC, programLabels_.Shown(Cpu.PC, ShownBank(Cpu.PC)))));
         stopRequested = true;
     }
+    if (stop.reason == StopReason::Breakpoint) stopRequested = true;
+    return stop;
+}
+
+int32_t TForm1::ShownFrameNumber() const {
+    return debugger.MidFrame() ? frameCounter : frameCounter - 1;
+}
+
+// The kept frames are counted as the counter counts frames: kept frame k is frame base + k.
+bool TForm1::MoveInTime(const std::function<DebugStop(uint8_t* const*)>& go) {
+    stopRequested = true;
+    const auto keptNext = [this] { return static_cast<int32_t>(debugger.CurrentKept() + 1); };
+    const int32_t base = frameCounter - keptNext() + (debugger.MidFrame() ? 1 : 0);
+    debugger.SetListener(frameListener);
+    const DebugStop stop = go(xmg->rowTables[0].data());
+    if (stop.reason == StopReason::Nothing) return false;
+    replaying_ = true;
+    frameCounter = base + keptNext() - (stop.midFrame ? 1 : 0);
+    if (stop.framesEnded > 0) lastRunStatus = static_cast<int32_t>(stop.frameStatus);
+    if (stop.midFrame) {
+        DrawFrameBefore(stop);
+        ShowStop();
+    } else {
+        PaintFrame();
+        DumpMemory(AddressSpace);
+        emit Stopped();
+    }
+    return true;
+}
+
+// Gone back to a point in the middle of kept frame k, the picture below the beam is frame k - 1,
+// as after a stop in a run: that frame is run again into the picture, then frame k up to the
+// stop, and the machine is put back as it stands.
+void TForm1::DrawFrameBefore(const DebugStop& stop) {
+    const std::ptrdiff_t k = debugger.CurrentKept();
+    if (k < 1 || stop.instruction == 0) return;
+    const MachineSnapshot* before = debugger.KeptFrame(static_cast<std::size_t>(k - 1));
+    const MachineSnapshot* start = debugger.KeptFrame(static_cast<std::size_t>(k));
+    if (!before || !start) return;
+    uint8_t* const* rows = xmg->rowTables[0].data();
+    auto now = std::make_unique<MachineSnapshot>();
+    TakeSnapshot(*now);
+    RestoreSnapshot(*before);
+    RunFrame(AddressSpace, rows);
+    ReplayTo(*start, stop.instruction - 1, rows);
+    RestoreSnapshot(*now);
+}
+
+// Below the beam the picture is the frame before, dimmed; two ticks above and below the beam
+// mark where it stands.
+void TForm1::ShowStop() {
+    DrawLineSoFar(xmg->rowTables[0].data());
+    platform::Canvas& canvas = xmg->GetCanvas();
+    canvas.StretchDraw(displayRect, *xmg->bitmaps[0]);
+    const int row = std::clamp(kFrameLines - BeamLine, 0, kPictureHeight - 1);
+    const int x = 2 * std::clamp(PixelsDrawn, 0, kPictureWidth / 2);
+    canvas.Dim({x, row, displayRect.right, row + 1});
+    canvas.Dim({displayRect.left, row + 1, displayRect.right, displayRect.bottom});
+    canvas.pen.color = qRgb(255, 255, 255);
+    canvas.MoveTo(x, row - 5);
+    canvas.LineTo(x, row - 1);
+    canvas.MoveTo(x, row + 2);
+    canvas.LineTo(x, row + 6);
+    Edit2->setText(QString::number(frameCounter));
+    if (Probe.capturedObjects != kNothingCaptured) {
+        const std::array<QCheckBox*, 6> boxes = ObjectBoxes();
+        for (std::size_t box = 0; box < boxes.size(); ++box)
+            boxes[box]->setChecked(ObjectCaptured(Probe.capturedObjects, box));
+        capture_ = kNothingCaptured;
+    }
+    DumpMemory(AddressSpace);
+    if (magnifierActive) DrawMagnifier();
+    painted_ = true;
+    emit Stopped();
+}
+
+void TForm1::ShowTitle() {
+    QString title = WindowTitle(cartridgeFileName, Cartridge.scheme);
+    if (debugger.Edited()) title += QStringLiteral(" - edited");
+    setWindowTitle(title);
 }
 
 // Every view shows the frame just run: the picture, the counter (the frames completed before
@@ -599,7 +708,9 @@ bool TForm1::LoadCartridge(const QString& fileName) {
     const std::string path = QFile::encodeName(cartridgeFileName).toStdString();
     programLabels_ =
         ReadProgramWords(BesideCartridge(path, ".sym"), BesideCartridge(path, ".lst")).labels;
-    setWindowTitle(WindowTitle(cartridgeFileName, Cartridge.scheme));
+    debugger.ForgetMachine();
+    replaying_ = false;
+    ShowTitle();
     bankChoice_ = QString::fromStdString(load.choice);
     Reload1->setEnabled(true);
     RememberCartridge(cartridgeFileName);
@@ -759,11 +870,15 @@ void TForm1::Inspector1Click() {
 }
 
 void TForm1::FormKeyDown(uint16_t key) {
+    replaying_ = false;
     if (ApplyKeyDown(Controllers, key)) stopRequested = true;
     ShowDifficulty();
 }
 
-void TForm1::FormKeyUp(uint16_t key) { ApplyKeyUp(Controllers, key); }
+void TForm1::FormKeyUp(uint16_t key) {
+    replaying_ = false;
+    ApplyKeyUp(Controllers, key);
+}
 
 // While stopped a click also runs a frame, through Step's handler even while its button is
 // disabled, so a still picture can be probed point by point.
@@ -780,10 +895,12 @@ void TForm1::xmgMouseMove(Qt::KeyboardModifiers, int x, int y) {
     if (stopRequested) DrawMagnifier();
 }
 
-void TForm1::DumpPageZero() {
+void TForm1::DumpPageZero() { DumpMemory(PageZeroMirror); }
+
+void TForm1::DumpMemory(const uint8_t* space) {
     Memo1->clear();
     QStringList lines;
-    for (const std::string& line : vexmor::DumpPageZero(PageZeroMirror))
+    for (const std::string& line : vexmor::DumpPageZero(space))
         lines << QString::fromStdString(line);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "analysis/debugger.h"
 #include "analysis/labels.h"
 #include "core/machine/machine.h"
 #include "frontend/pacing.h"
@@ -128,6 +129,9 @@ class TForm1 : public QMainWindow {
     TInspector* Inspector = nullptr;
     // Told of every instruction of every frame while set (the Inspector's trace).
     FrameListener* frameListener = nullptr;
+    // Every frame runs through it: breakpoints stop it mid-frame, steps go on from a stop, and
+    // the start of each of the last frames is kept for going back.
+    Debugger debugger;
 
     // The full path of the cartridge loaded last; empty before the first load.
     QString cartridgeFileName;
@@ -153,6 +157,25 @@ class TForm1 : public QMainWindow {
     // True while Run (or RunUnpaced) runs frames; and while RunUnpaced does.
     bool Running() const { return running_; }
     bool RunningUnpaced() const { return running_ && unpaced_; }
+    // Runs frames as RunUnpaced does until the condition holds after an instruction, and stops
+    // there, in the middle of the frame if it held there. True if it held.
+    bool RunUntilCondition(const ConditionTerms& terms);
+
+    // ---- The live debugger ----
+    // One step from where the machine stands (a stop or between frames), by `go`: the picture,
+    // the counter and the views show where it stopped.
+    void StepMachine(const std::function<DebugStop(uint8_t* const*)>& go);
+    // Back (or forward) in time over the kept frames by `go` (one of the debugger's steps back,
+    // or a kept frame shown); the counter counts with it. False when there was nothing kept.
+    bool MoveInTime(const std::function<DebugStop(uint8_t* const*)>& go);
+    // The number the counter gives the frame the machine is in: the frame paused in mid-way, or
+    // the last one that ended.
+    int32_t ShownFrameNumber() const;
+    // The picture as drawn so far in a frame stopped mid-way: the lines above the beam of this
+    // frame, those below it still of the frame before, dimmed; the dump shows page zero now.
+    void ShowStop();
+    // The title again, with "edited" once the machine was changed by hand since the load.
+    void ShowTitle();
 
   signals:
     // Around every frame that Run, Step or a click runs: before RunFrame, and once the picture
@@ -163,6 +186,9 @@ class TForm1 : public QMainWindow {
     void RunEnded();
     // A cartridge image was loaded from this file.
     void CartridgeLoaded(const QString& fileName);
+    // The machine stopped in the middle of a frame (a breakpoint, Run until or a step), and the
+    // picture shows it.
+    void Stopped();
 
   public slots:
     void FormCreate();
@@ -189,6 +215,8 @@ class TForm1 : public QMainWindow {
     void xmgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void xmgMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void DumpPageZero();
+    // The dump of page zero of `space`: the probe's mirror, or the machine as it stands.
+    void DumpMemory(const uint8_t* space);
     void DrawMagnifier();
 
   protected:
@@ -208,8 +236,15 @@ class TForm1 : public QMainWindow {
     // bad opcode's address as the program does.
     Labels programLabels_;
     void RestoreMachineChoices();
-    void RunLoop(bool paced, const std::function<bool()>& done);
-    void RunOneFrame();
+    void RunLoop(bool paced, const std::function<bool()>& done,
+                 const ConditionTerms* until = nullptr);
+    // One frame, or to the next stop, through the debugger by `go`.
+    DebugStop Advance(const std::function<DebugStop(uint8_t* const*)>& go);
+    void DrawFrameBefore(const DebugStop& stop);
+    // The machine is reset before the first frame after a load, unless frames are kept.
+    void ResetIfFresh();
+    // Going forward over kept frames, each takes the input it saw until a key changes it.
+    bool replaying_ = false;
     void ShowFrame(bool paint = true);
     void PaintFrame();
     bool running_ = false;

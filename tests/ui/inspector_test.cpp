@@ -501,7 +501,12 @@ class InspectorTest : public QObject {
             return int(QDialog::Accepted);
         };
         inspector.runUntil->click();
-        QCOMPARE(frameCounter, 4);  // the first frame run reaches it
+        // The first frame run (counted 3) reaches it; the machine stops right after it, in the
+        // middle of that frame, which the counter and the trace show.
+        QCOMPARE(frameCounter, 3);
+        QVERIFY(Form().debugger.MidFrame());
+        QCOMPARE(Form().Edit2->text(), QStringLiteral("3"));
+        QCOMPARE(Selected(), int(inspector.Trace().size()) - 1);
         const TracedInstruction& at = inspector.Trace()[std::size_t(Selected())];
         QCOMPARE(at.pc & kAddressMask, Label("OrangeBackground"));
         QCOMPARE(at.line, 279);
@@ -521,12 +526,13 @@ class InspectorTest : public QObject {
         grp0.value = 0xFF;
         // The fourth frame is even and writes GRP0 only with 0: the fifth writes FFh.
         QVERIFY(inspector.RunUntil(grp0));
-        QCOMPARE(frameCounter, 5);
+        // Stopped in the frame counted 4, right after the store.
+        QCOMPARE(frameCounter, 4);
         QCOMPARE(AddressSpace[test::kFrameCountInRam] & 1, 1);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(counter.count(), 1);
-        QCOMPARE(Form().Edit2->text(), QString::number(frameCounter - 1));
-        QCOMPARE(inspector.ShownFrame(), frameCounter - 1);
+        QCOMPARE(Form().Edit2->text(), QString::number(frameCounter));
+        QCOMPARE(inspector.ShownFrame(), frameCounter);
         const TracedInstruction& at = inspector.Trace()[std::size_t(Selected())];
         QCOMPARE(at.value, uint8_t{0xFF});
         QCOMPARE(at.line, 279);
@@ -540,7 +546,7 @@ class InspectorTest : public QObject {
         collision.latch = 2;  // CXP0FB: player 0 and the playfield
         collision.bit = 7;
         QVERIFY(inspector.RunUntil(collision));
-        QCOMPARE(frameCounter, 5);
+        QCOMPARE(frameCounter, 4);  // stopped in the frame counted 4
         QCOMPARE(AddressSpace[test::kFrameCountInRam] & 1, 1);
         const int line = inspector.Trace()[std::size_t(Selected())].line;
         QVERIFY2(line <= 259 && line >= 250, qPrintable(QString::number(line)));
