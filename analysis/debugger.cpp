@@ -41,7 +41,10 @@ class Debugger::Watch : public FrameListener {
     bool breakpoints = false;               // the enabled breakpoints stop the frame
     std::size_t replayTarget = kNever;      // Replay: pause after this instruction
     std::vector<int32_t>* lines = nullptr;  // set: each instruction's line goes there
-    int32_t stepLine = 0;                   // Line: the line the step leaves
+    // Whether each instruction is recorded and weighed: a plain run with only a listener
+    // counts the instructions and leaves the recording to the listener.
+    bool record = true;
+    int32_t stepLine = 0;  // Line: the line the step leaves
     // What stopped the frame: set when AfterInstruction asked for a pause.
     bool hit = false;
     int breakpoint = -1;
@@ -54,6 +57,19 @@ class Debugger::Watch : public FrameListener {
         for (std::size_t b = 0; b < d_.breakpoints_.size(); ++b)
             breakpointStates_[b].before.resize(d_.breakpoints_[b].terms.size());
         if (until) untilState_ = ConditionState{false, std::vector<uint8_t>(until->size())};
+        // Only a collision condition needs the line drawn up to the beam after every
+        // instruction; drawing it in such short spans would slow every other condition.
+        const auto readsCollisions = [](const ConditionTerms& terms) {
+            return std::any_of(terms.begin(), terms.end(), [](const RunCondition& c) {
+                return c.kind == RunCondition::Kind::CollisionBit;
+            });
+        };
+        readsCollisions_ = until && readsCollisions(*until);
+        if (breakpoints) {
+            for (const Breakpoint& point : d_.breakpoints_)
+                readsCollisions_ =
+                    readsCollisions_ || (point.enabled && readsCollisions(point.terms));
+        }
         CatchUpWithBeam();
         collisionsSeen_ = Tia.collisionWord;
     }
@@ -65,6 +81,10 @@ class Debugger::Watch : public FrameListener {
     }
 
     void BeforeInstruction(const uint8_t* space) override {
+        if (!record) {
+            if (d_.listener_) d_.listener_->BeforeInstruction(space);
+            return;
+        }
         recorder_.Before(space);
         if (until) NoteBefore(*until, untilState_, space);
         if (breakpoints) {
@@ -76,11 +96,12 @@ class Debugger::Watch : public FrameListener {
 
     bool AfterInstruction(const uint8_t* space, int32_t pixel, RunStatus status) override {
         if (d_.listener_) d_.listener_->AfterInstruction(space, pixel, status);
-        const TracedInstruction& entry = recorder_.After(space, pixel, status);
         const std::size_t index = d_.executed_++;
+        if (!record) return false;
+        const TracedInstruction& entry = recorder_.After(space, pixel, status);
         if (lines) lines->push_back(entry.line);
         uint16_t collisions = collisionsSeen_;
-        if (until || breakpoints) {
+        if (readsCollisions_) {
             CatchUpWithBeam();
             collisions = Tia.collisionWord;
         }
@@ -152,6 +173,7 @@ class Debugger::Watch : public FrameListener {
     Debugger& d_;
     InstructionRecorder recorder_;
     uint16_t collisionsSeen_ = 0;
+    bool readsCollisions_ = false;
     std::vector<ConditionState> breakpointStates_;
     ConditionState untilState_;
 };
@@ -211,6 +233,7 @@ DebugStop Debugger::Go(Mode mode, uint32_t frames, const ConditionTerms* until,
     watch.until = until;
     watch.breakpoints = !until && anyBreakpoint && mode != Mode::Instruction;
     watch.lines = nullptr;
+    watch.record = until || watch.breakpoints || mode != Mode::Run;
     watch.stepLine = BeamLine;  // after an instruction, the line it ran on
     watch.Prepare();
     const bool listened = listener_ || until || watch.breakpoints || mode != Mode::Run;
@@ -228,7 +251,7 @@ DebugStop Debugger::Go(Mode mode, uint32_t frames, const ConditionTerms* until,
             counted = false;
             status = RunFrame(AddressSpace, rows);
         }
-        stop.last = watch.Last();
+        stop.last = watch.record ? watch.Last() : TracedInstruction{};
         if (status == StatusPaused) {
             stop.midFrame = true;
             stop.reason =
@@ -396,6 +419,7 @@ DebugStop Debugger::ReplayStop(std::size_t k, std::size_t index, uint8_t* const*
     Watch& watch = *watch_;
     RestoreSnapshot(Slot(k).start);
     watch.mode = Mode::Replay;
+    watch.record = true;
     watch.until = nullptr;
     watch.breakpoints = false;
     watch.replayTarget = index;
