@@ -271,6 +271,69 @@ bool ObjectDrawn(const uint8_t* space) {
     }
 }
 
+// ---- Where the next copies begin ----
+//
+// A line is drawn in several spans, and in most of them an object begins no copy. Asking
+// CopiesBegunIn for each of the five objects in every span would cost most of a span's time, so
+// the pixels of each object's decodes that begin copies from some pixel on are kept, in order,
+// together with everything that decides them as it stood when they were found. While those stand
+// unchanged and the spans go on to the right, an object whose next decode lies at or past a
+// span's end begins no copy in it. The start delay is added when a copy begins, as the player's
+// width then stands.
+constexpr int32_t kNoDecode = kRoomEnd;  // at or past every span's end
+
+struct DecodeInputs {
+    bool operator==(const DecodeInputs&) const = default;
+    std::array<int32_t, 5> position{};
+    std::array<int32_t, 5> resetAt{};
+    int32_t spacing0 = 0;
+    int32_t spacing1 = 0;
+    uint8_t count0 = 0;
+    uint8_t count1 = 0;
+};
+
+DecodeInputs CurrentDecodeInputs() {
+    return {Tia.position,
+            Copies.resetAt,
+            Tia.copySpacing0,
+            Tia.copySpacing1,
+            Tia.copyCount[CopyPlayer0],
+            Tia.copyCount[CopyPlayer1]};
+}
+
+// One object's decodes that begin copies, in pixel order, kNoDecode after the last; `next` is
+// the first that no span has passed yet.
+struct ObjectDecodes {
+    std::array<int32_t, 4> pixel{kNoDecode, kNoDecode, kNoDecode, kNoDecode};
+    unsigned next = 0;
+};
+
+struct LineDecodes {
+    DecodeInputs inputs;
+    int32_t validFrom = kNoDecode;           // no span before this pixel may use them
+    std::array<ObjectDecodes, 5> objects{};  // by MovableObject
+};
+LineDecodes Decodes;
+
+// The decodes of `object` at or after pixel `from`, as the rules find them.
+ObjectDecodes DecodesFrom(MovableObject object, int32_t from) {
+    const LineCopies copies = CopiesBegunIn(object, from, kVisiblePixels);
+    const int32_t delay = StartDelay(object);
+    ObjectDecodes decodes;
+    for (unsigned k = 0; k < copies.count; ++k) decodes.pixel[k] = copies.start[k] - delay;
+    return decodes;
+}
+
+// Makes Decodes hold for a span from `from` on.
+void UpdateDecodes(int32_t from) {
+    const DecodeInputs inputs = CurrentDecodeInputs();
+    if (from >= Decodes.validFrom && inputs == Decodes.inputs) return;
+    Decodes.inputs = inputs;
+    Decodes.validFrom = from;
+    for (unsigned k = 0; k < 5; ++k)
+        Decodes.objects[k] = DecodesFrom(static_cast<MovableObject>(k), from);
+}
+
 // One object over [from, to): the rest of the copies begun before the span, then each copy that
 // a decode in the span begins. A copy goes on until the next one starts (the chip restarts its
 // graphics there); the copies move on whether or not the object is drawn.
@@ -278,9 +341,18 @@ template <MovableObject Object>
 [[gnu::always_inline]] inline void DrawObject(const uint8_t* space, int32_t from, int32_t to) {
     const int32_t width = static_cast<int32_t>(CopyWidth(Object));
     const int32_t active = Copies.active[Object];
-    const LineCopies begun = CopiesBegunIn(Object, from, to);
+    ObjectDecodes& decodes = Decodes.objects[Object];
     // Most spans hold no pixel of the object: settled before its registers are looked at.
-    if (begun.count == 0 && active + width <= from) return;
+    const bool decodeHere = decodes.pixel[decodes.next] < to;
+    if (!decodeHere && active + width <= from) return;
+    LineCopies begun;
+    if (decodeHere) {
+        const int32_t delay = StartDelay(Object);
+        for (; decodes.pixel[decodes.next] < to; ++decodes.next) {
+            const int32_t pixel = decodes.pixel[decodes.next];
+            if (pixel >= from) begun.start[begun.count++] = pixel + delay;
+        }
+    }
     std::array<int32_t, 5> chain{Copies.previous[Object], active};
     unsigned length = 2;
     for (unsigned k = 0; k < begun.count; ++k) chain[length++] = begun.start[k];
@@ -387,12 +459,14 @@ void DrawSpan(const uint8_t* space, int from, int to) {
     const auto first = static_cast<unsigned>(from);
     const auto end = static_cast<unsigned>(to);
     DrawPlayfield(first, end);
+    UpdateDecodes(from);
     DrawObject<Ball>(space, from, to);
     DrawObject<Player0>(space, from, to);
     DrawObject<Missile0>(space, from, to);
     DrawObject<Player1>(space, from, to);
     DrawObject<Missile1>(space, from, to);
     ResolveSpan(first, end);
+    Decodes.validFrom = to;
 }
 
 namespace {
