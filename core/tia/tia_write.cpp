@@ -340,74 +340,62 @@ inline constexpr int32_t kPulseLag = 9;     // and its extra clock comes at HMOV
 inline constexpr int32_t kStepClocks = 4;
 inline constexpr int32_t kCounterSteps = 16;
 
-bool CountsInBlank(int32_t clock, bool bar) {
-    return clock < kBlankClocks || (bar && clock < kBlankClocks + kHmoveBarPixels);
+// The last clock (exclusive) of a line's blank in which an extra clock moves an object.
+int32_t BlankEnd(bool bar) { return kBlankClocks + (bar ? kHmoveBarPixels : 0); }
+
+// The first step (of the steps counted on from the HMOVE, none wrapped) whose clock, `lag` +
+// 4j clocks after the HMOVE, is `clock` or later. C++20's >> on a negative number rounds down.
+static_assert(kStepClocks == 4);
+int32_t FirstStepAt(int32_t clock, int32_t lag) {
+    return ((clock - Tia.hmoveClock - lag - 1) >> 2) + 1;
+}
+
+// How many of the steps [from, to) lie in [first, end).
+int32_t StepsWithin(int32_t from, int32_t to, int32_t first, int32_t end) {
+    return std::max(0, std::min(to, end) - std::max(from, first));
 }
 }  // namespace
 
-// Steps [step, end) in which no mark is cleared all do the same: every marked object takes an
-// extra clock. They are carried out together, the extra clocks counted by where they fall.
-void SkipSteps(int32_t step, int32_t end) {
-    uint8_t thisLine = 0;
-    uint8_t nextLine = 0;
-    for (int32_t s = step; s < end; ++s) {
-        const int32_t pulse = Tia.hmoveClock + kPulseLag + kStepClocks * s;
-        if (pulse < kLineClocks) {
-            if (CountsInBlank(pulse, Line.hmoveBar)) ++thisLine;
-        } else if (CountsInBlank(pulse - kLineClocks, Tia.barNextLine)) {
-            ++nextLine;
-        }
-    }
-    for (unsigned k = 0; k < 5; ++k) {
-        if (!(Tia.hmoveLatched & (1u << k))) continue;
-        Tia.position[k] = WrapPixel(Tia.position[k] - thisLine);
-        Tia.pendingMotion[k] = static_cast<uint8_t>(Tia.pendingMotion[k] + nextLine);
-    }
-    Tia.hmoveStep = end;
-}
-
+// The steps before `clock` are carried out at once, object by object: a marked object takes an
+// extra clock at each step before the one that clears its mark (or at every step, when none
+// does), and those that fall in this line's blank move it now, those in the next line's blank
+// when it begins. The steps are numbered on from the HMOVE; a mark left set goes on for good,
+// so once the counter has run out the steps are kept small by moving the HMOVE's clock on.
 void MotionUpTo(int32_t clock) {
-    while (Tia.hmoveStep != TiaState::kHmoveDone) {
-        const int32_t step = Tia.hmoveStep;
-        const int32_t firstCompare = Tia.hmoveClock + kCompareLead + kStepClocks * step;
-        if (firstCompare >= clock) return;
-        // The steps before the clock, up to the first that can clear a mark (a motion register
-        // stored meanwhile carries the steps out to its store first, so the plan holds).
-        int32_t end =
-            std::min(step + (clock - 1 - firstCompare) / kStepClocks + 1, 2 * kCounterSteps);
-        for (unsigned k = 0; k < 5; ++k) {
-            const int32_t match = 8 - Tia.motion[k];
-            if ((Tia.hmoveLatched & (1u << k)) && match >= step && match < end) end = match;
+    if (Tia.hmoveStep == TiaState::kHmoveDone) return;
+    const int32_t step = Tia.hmoveStep;
+    const int32_t end = FirstStepAt(clock, kCompareLead);  // the steps compared before the clock
+    if (end <= step) return;
+    const int32_t thisLineEnd = FirstStepAt(BlankEnd(Line.hmoveBar), kPulseLag);
+    const int32_t nextLineFirst = FirstStepAt(kLineClocks, kPulseLag);
+    const int32_t nextLineEnd = FirstStepAt(kLineClocks + BlankEnd(Tia.barNextLine), kPulseLag);
+    const uint8_t latched = Tia.hmoveLatched;
+    for (unsigned k = 0; k < 5; ++k) {
+        const auto bit = static_cast<uint8_t>(1u << k);
+        if (!(latched & bit)) continue;
+        int32_t last = end;  // the steps [step, last) give this object an extra clock
+        const int32_t match = 8 - Tia.motion[k];
+        if (match >= step && match < end) {
+            last = match;
+            Tia.hmoveLatched = static_cast<uint8_t>(Tia.hmoveLatched & ~bit);
         }
-        if (end > step) {
-            SkipSteps(step, end);
-            continue;
-        }
-        const int32_t pulse = Tia.hmoveClock + kPulseLag + kStepClocks * step;
-        for (unsigned k = 0; k < 5; ++k) {
-            const auto bit = static_cast<uint8_t>(1u << k);
-            if (!(Tia.hmoveLatched & bit)) continue;
-            if (step < kCounterSteps && 8 - Tia.motion[k] == step) {
-                Tia.hmoveLatched = static_cast<uint8_t>(Tia.hmoveLatched & ~bit);
-            } else if (pulse < kLineClocks) {
-                if (CountsInBlank(pulse, Line.hmoveBar))
-                    Tia.position[k] = WrapPixel(Tia.position[k] - 1);
-            } else if (CountsInBlank(pulse - kLineClocks, Tia.barNextLine)) {
-                ++Tia.pendingMotion[k];
-            }
-        }
-        if (Tia.hmoveLatched == 0) {
-            Tia.hmoveStep = TiaState::kHmoveDone;
-            return;
-        }
-        // A mark left set goes on for good: the steps are kept small.
-        if (step >= 2 * kCounterSteps) {
-            Tia.hmoveClock += kStepClocks * kCounterSteps;
-            Tia.hmoveStep = step + 1 - kCounterSteps;
-        } else {
-            Tia.hmoveStep = step + 1;
-        }
+        Tia.position[k] = WrapPixel(Tia.position[k] - StepsWithin(step, last, step, thisLineEnd));
+        Tia.pendingMotion[k] = static_cast<uint8_t>(
+            Tia.pendingMotion[k] + StepsWithin(step, last, nextLineFirst, nextLineEnd));
     }
+    // The counter's last step with no mark left ends the motion; so does a step that clears the
+    // last mark.
+    if (Tia.hmoveLatched == 0 && (latched != 0 || end > 2 * kCounterSteps)) {
+        Tia.hmoveStep = TiaState::kHmoveDone;
+        return;
+    }
+    if (end <= 2 * kCounterSteps) {
+        Tia.hmoveStep = end;
+        return;
+    }
+    const int32_t rounds = (end - 2 * kCounterSteps - 1) / kCounterSteps + 1;
+    Tia.hmoveClock += kStepClocks * kCounterSteps * rounds;
+    Tia.hmoveStep = end - kCounterSteps * rounds;
 }
 
 void BeginLineTiming() {
