@@ -275,63 +275,80 @@ bool ObjectDrawn(const uint8_t* space) {
 //
 // A line is drawn in several spans, and in most of them an object begins no copy. Asking
 // CopiesBegunIn for each of the five objects in every span would cost most of a span's time, so
-// the pixels of each object's decodes that begin copies from some pixel on are kept, in order,
-// together with everything that decides them as it stood when they were found. While those stand
-// unchanged and the spans go on to the right, an object whose next decode lies at or past a
-// span's end begins no copy in it. The start delay is added when a copy begins, as the player's
-// width then stands.
+// the pixels of each object's decodes that begin copies in the line are kept, in order, together
+// with everything that decides them (the positions, the resets in the line, the copy counts and
+// spacings) as it stood when they were found. While that stands unchanged and the spans go on to
+// the right, an object whose next decode lies at or past a span's end begins no copy in it. The
+// start delay is added when a copy begins, as the player's width then stands.
 constexpr int32_t kNoDecode = kRoomEnd;  // at or past every span's end
 
 struct DecodeInputs {
-    bool operator==(const DecodeInputs&) const = default;
     std::array<int32_t, 5> position{};
     std::array<int32_t, 5> resetAt{};
-    int32_t spacing0 = 0;
-    int32_t spacing1 = 0;
-    uint8_t count0 = 0;
-    uint8_t count1 = 0;
+    std::array<int32_t, 2> spacing{};  // by side
+    std::array<uint8_t, 2> count{};    // by side
 };
 
-DecodeInputs CurrentDecodeInputs() {
-    return {Tia.position,
-            Copies.resetAt,
-            Tia.copySpacing0,
-            Tia.copySpacing1,
-            Tia.copyCount[CopyPlayer0],
-            Tia.copyCount[CopyPlayer1]};
-}
-
-// One object's decodes that begin copies, in pixel order, kNoDecode after the last; `next` is
-// the first that no span has passed yet.
+// One object's decodes that begin copies in the line, in pixel order, kNoDecode after the last;
+// `next` is the first that no span has passed yet, and `nextPixel` its pixel.
 struct ObjectDecodes {
     std::array<int32_t, 4> pixel{kNoDecode, kNoDecode, kNoDecode, kNoDecode};
     unsigned next = 0;
+    int32_t nextPixel = kNoDecode;
 };
 
 struct LineDecodes {
     DecodeInputs inputs;
-    int32_t validFrom = kNoDecode;           // no span before this pixel may use them
+    bool found = false;
+    int32_t validFrom = 0;                   // the span that `next` is ready for begins here
     std::array<ObjectDecodes, 5> objects{};  // by MovableObject
 };
 LineDecodes Decodes;
 
-// The decodes of `object` at or after pixel `from`, as the rules find them.
-ObjectDecodes DecodesFrom(MovableObject object, int32_t from) {
-    const LineCopies copies = CopiesBegunIn(object, from, kVisiblePixels);
-    const int32_t delay = StartDelay(object);
-    ObjectDecodes decodes;
-    for (unsigned k = 0; k < copies.count; ++k) decodes.pixel[k] = copies.start[k] - delay;
-    return decodes;
+bool SameDecodeInputs(const DecodeInputs& inputs) {
+    return std::memcmp(inputs.position.data(), Tia.position.data(), sizeof inputs.position) == 0 &&
+           std::memcmp(inputs.resetAt.data(), Copies.resetAt.data(), sizeof inputs.resetAt) == 0 &&
+           inputs.spacing[0] == Tia.copySpacing0 && inputs.spacing[1] == Tia.copySpacing1 &&
+           inputs.count[0] == Tia.copyCount[CopyPlayer0] &&
+           inputs.count[1] == Tia.copyCount[CopyPlayer1];
 }
 
-// Makes Decodes hold for a span from `from` on.
-void UpdateDecodes(int32_t from) {
-    const DecodeInputs inputs = CurrentDecodeInputs();
-    if (from >= Decodes.validFrom && inputs == Decodes.inputs) return;
-    Decodes.inputs = inputs;
-    Decodes.validFrom = from;
-    for (unsigned k = 0; k < 5; ++k)
-        Decodes.objects[k] = DecodesFrom(static_cast<MovableObject>(k), from);
+// Finds the decodes again for a span from `from` on: an object whose inputs changed asks the
+// rules, the others only move on to their first decode at or after `from`.
+[[gnu::noinline]] void FindDecodes(int32_t from) {
+    DecodeInputs& was = Decodes.inputs;
+    for (unsigned k = 0; k < 5; ++k) {
+        const auto object = static_cast<MovableObject>(k);
+        ObjectDecodes& decodes = Decodes.objects[k];
+        const unsigned side = SideOf(object);
+        const bool changed =
+            !Decodes.found || was.position[k] != Tia.position[k] ||
+            was.resetAt[k] != Copies.resetAt[k] ||
+            (object != Ball &&
+             (was.spacing[side] != (side == 0 ? Tia.copySpacing0 : Tia.copySpacing1) ||
+              was.count[side] != Tia.copyCount[side == 0 ? CopyPlayer0 : CopyPlayer1]));
+        if (changed) {
+            const LineCopies copies = CopiesBegunIn(object, 0, kVisiblePixels);
+            const int32_t delay = StartDelay(object);
+            decodes.pixel.fill(kNoDecode);
+            for (unsigned c = 0; c < copies.count; ++c) decodes.pixel[c] = copies.start[c] - delay;
+        }
+        decodes.next = 0;
+        while (decodes.pixel[decodes.next] < from) ++decodes.next;
+        decodes.nextPixel = decodes.pixel[decodes.next];
+    }
+    was = {Tia.position,
+           Copies.resetAt,
+           {Tia.copySpacing0, Tia.copySpacing1},
+           {Tia.copyCount[CopyPlayer0], Tia.copyCount[CopyPlayer1]}};
+    Decodes.found = true;
+}
+
+// Makes Decodes hold for a span from `from` on: a span that goes on where the last one ended,
+// with the same inputs, finds them ready.
+inline void UpdateDecodes(int32_t from) {
+    if (from == Decodes.validFrom && Decodes.found && SameDecodeInputs(Decodes.inputs)) return;
+    FindDecodes(from);
 }
 
 // One object over [from, to): the rest of the copies begun before the span, then each copy that
@@ -340,32 +357,31 @@ void UpdateDecodes(int32_t from) {
 template <MovableObject Object>
 [[gnu::always_inline]] inline void DrawObject(const uint8_t* space, int32_t from, int32_t to) {
     const int32_t width = static_cast<int32_t>(CopyWidth(Object));
-    const int32_t active = Copies.active[Object];
+    int32_t active = Copies.active[Object];
     ObjectDecodes& decodes = Decodes.objects[Object];
     // Most spans hold no pixel of the object: settled before its registers are looked at.
-    const bool decodeHere = decodes.pixel[decodes.next] < to;
-    if (!decodeHere && active + width <= from) return;
-    LineCopies begun;
-    if (decodeHere) {
+    if (decodes.nextPixel >= to && active + width <= from) return;
+    const bool drawn = ObjectDrawn<Object>(space);
+    int32_t previous = Copies.previous[Object];
+    // The copy that began at `start` is drawn up to `stop`, where the next one begins.
+    const auto paint = [&](int32_t start, int32_t stop) {
+        if (drawn)
+            PaintCopy<Object>(space, start, std::max(start, from),
+                              std::min({stop, start + width, to}));
+    };
+    if (decodes.nextPixel < to) {
         const int32_t delay = StartDelay(Object);
-        for (; decodes.pixel[decodes.next] < to; ++decodes.next) {
-            const int32_t pixel = decodes.pixel[decodes.next];
-            if (pixel >= from) begun.start[begun.count++] = pixel + delay;
+        for (; decodes.nextPixel < to; decodes.nextPixel = decodes.pixel[++decodes.next]) {
+            const int32_t start = decodes.nextPixel + delay;
+            paint(previous, active);
+            previous = active;
+            active = start;
         }
+        Copies.previous[Object] = previous;
+        Copies.active[Object] = active;
     }
-    std::array<int32_t, 5> chain{Copies.previous[Object], active};
-    unsigned length = 2;
-    for (unsigned k = 0; k < begun.count; ++k) chain[length++] = begun.start[k];
-    if (ObjectDrawn<Object>(space)) {
-        for (unsigned k = 0; k < length; ++k) {
-            const int32_t start = chain[k];
-            const int32_t stop =
-                k + 1 < length ? std::min(chain[k + 1], start + width) : start + width;
-            PaintCopy<Object>(space, start, std::max(start, from), std::min(stop, to));
-        }
-    }
-    Copies.previous[Object] = chain[length - 2];
-    Copies.active[Object] = chain[length - 1];
+    paint(previous, active);
+    paint(active, active + width);
 }
 
 // The part past the right edge of each object's last copies, drawn into the room with the
