@@ -313,6 +313,15 @@ bool SameDecodeInputs(const DecodeInputs& inputs) {
            inputs.count[1] == Tia.copyCount[CopyPlayer1];
 }
 
+// Each object's next decode, at or after `from`, among the decodes kept.
+void MoveDecodesTo(int32_t from) {
+    for (ObjectDecodes& decodes : Decodes.objects) {
+        decodes.next = 0;
+        while (decodes.pixel[decodes.next] < from) ++decodes.next;
+        decodes.nextPixel = decodes.pixel[decodes.next];
+    }
+}
+
 // Finds the decodes again for a span from `from` on: an object whose inputs changed asks the
 // rules, the others only move on to their first decode at or after `from`.
 [[gnu::noinline]] void FindDecodes(int32_t from) {
@@ -333,10 +342,8 @@ bool SameDecodeInputs(const DecodeInputs& inputs) {
             decodes.pixel.fill(kNoDecode);
             for (unsigned c = 0; c < copies.count; ++c) decodes.pixel[c] = copies.start[c] - delay;
         }
-        decodes.next = 0;
-        while (decodes.pixel[decodes.next] < from) ++decodes.next;
-        decodes.nextPixel = decodes.pixel[decodes.next];
     }
+    MoveDecodesTo(from);
     was = {Tia.position,
            Copies.resetAt,
            {Tia.copySpacing0, Tia.copySpacing1},
@@ -345,10 +352,13 @@ bool SameDecodeInputs(const DecodeInputs& inputs) {
 }
 
 // Makes Decodes hold for a span from `from` on: a span that goes on where the last one ended,
-// with the same inputs, finds them ready.
+// with the same inputs, finds them ready; so does the next line, but for the decodes it passed.
 inline void UpdateDecodes(int32_t from) {
-    if (from == Decodes.validFrom && Decodes.found && SameDecodeInputs(Decodes.inputs)) return;
-    FindDecodes(from);
+    if (!Decodes.found || !SameDecodeInputs(Decodes.inputs)) {
+        FindDecodes(from);
+    } else if (from != Decodes.validFrom) {
+        MoveDecodesTo(from);
+    }
 }
 
 // One object over [from, to): the rest of the copies begun before the span, then each copy that
