@@ -172,6 +172,12 @@ void ResolveSpan(unsigned from, unsigned to) {
         std::memcpy(&masks, mask + pixel, sizeof masks);
         if ((masks & kObjectBits) == 0) {
             std::memcpy(pixels + pixel, field + pixel, 8);
+        } else if (masks == EveryByte(static_cast<uint8_t>(masks))) {
+            // The same objects at all eight pixels (inside a missile, the ball or a solid part of
+            // a player): one look-up for the eight.
+            const uint8_t m = mask[pixel];
+            collisions |= CollisionPairs[m];
+            std::memcpy(pixels + pixel, kLayers[priority[m]] + pixel, 8);
         } else {
             for (unsigned k = pixel; k < pixel + 8; ++k) resolve(k);
         }
@@ -226,36 +232,32 @@ void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
         using S = Side<side>;
         uint8_t* const layer = (Line.*S::layer).data();
         const uint8_t colour = SideColour(side);
-        if constexpr (Object == Player0 || Object == Player1) {
-            // Eight pixels at a time: the copy's pixels from x on as eight bits, turned into a
-            // byte mask that selects which bytes take the colour and the object's bit.
+        // Eight pixels at a time: the copy's pixels from x on as eight bits, turned into a byte
+        // mask that selects which bytes take the colour and the object's bit. A missile is solid:
+        // its pixels are all on, and the caller keeps to them.
+        uint64_t pattern = ~uint64_t{0};  // the copy's first pixel in bit 63
+        if constexpr (IsPlayer(Object)) {
             const unsigned width = PlayerBitWidth(side);
-            const uint64_t pattern =
-                uint64_t{kWidenedBits[width >> 1][PlayerPatternOf(space, side).bits]}
-                << (64 - 8 * width);  // the copy's first pixel in bit 63
-            const uint64_t colourBytes = EveryByte(colour);
-            const uint64_t objectBytes = EveryByte(S::playerMask);
-            for (int32_t x = from; x < to; x += 8) {
-                const unsigned pixels = static_cast<unsigned>(std::min(8, to - x));
-                const auto bits = static_cast<unsigned>(
-                    ((pattern << static_cast<unsigned>(x - start)) >> 56) & (0xFF00u >> pixels));
-                if (bits == 0) continue;
-                uint64_t on = 0;
-                std::memcpy(&on, kBitBytes[bits].data(), sizeof on);
-                uint64_t colours = 0;
-                std::memcpy(&colours, layer + x, sizeof colours);
-                colours = (colours & ~on) | (colourBytes & on);
-                std::memcpy(layer + x, &colours, sizeof colours);
-                uint64_t masks = 0;
-                std::memcpy(&masks, mask + x, sizeof masks);
-                masks |= on & objectBytes;
-                std::memcpy(mask + x, &masks, sizeof masks);
-            }
-        } else {
-            for (int32_t x = from; x < to; ++x) {
-                layer[At(x)] = colour;
-                mask[At(x)] = static_cast<uint8_t>(mask[At(x)] | S::missileMask);
-            }
+            pattern = uint64_t{kWidenedBits[width >> 1][PlayerPatternOf(space, side).bits]}
+                      << (64 - 8 * width);
+        }
+        const uint64_t colourBytes = EveryByte(colour);
+        const uint64_t objectBytes = EveryByte(IsPlayer(Object) ? S::playerMask : S::missileMask);
+        for (int32_t x = from; x < to; x += 8) {
+            const unsigned pixels = static_cast<unsigned>(std::min(8, to - x));
+            const auto bits = static_cast<unsigned>(
+                ((pattern << static_cast<unsigned>(x - start)) >> 56) & (0xFF00u >> pixels));
+            if (bits == 0) continue;
+            uint64_t on = 0;
+            std::memcpy(&on, kBitBytes[bits].data(), sizeof on);
+            uint64_t colours = 0;
+            std::memcpy(&colours, layer + x, sizeof colours);
+            colours = (colours & ~on) | (colourBytes & on);
+            std::memcpy(layer + x, &colours, sizeof colours);
+            uint64_t masks = 0;
+            std::memcpy(&masks, mask + x, sizeof masks);
+            masks |= on & objectBytes;
+            std::memcpy(mask + x, &masks, sizeof masks);
         }
     }
 }
