@@ -49,28 +49,38 @@ void DoNothing(uint8_t*, unsigned, uint8_t) {}
 // changes what the beam draws, or the collision latches, first lets the beam catch up, so that
 // the pixels before it are drawn with the old value. The registers that the drawing never reads
 // (sync, blank, audio, and the motion registers, which only HMOVE reads) need not.
-template <WriteHandler Write>
+// A store that leaves everything the drawing reads of its register as it was (programs store
+// the same colour or enable line after line) changes no pixel, so the beam need not catch up for
+// it; `Unchanged` tells such a store, where the register has a test.
+using UnchangedTest = bool (*)(const uint8_t* space, unsigned reg, uint8_t value);
+
+template <WriteHandler Write, UnchangedTest Unchanged = nullptr>
 void BeamFirst(uint8_t* space, unsigned reg, uint8_t value) {
-    CatchUpWithBeam();
+    if constexpr (Unchanged != nullptr) {
+        if (!Unchanged(space, reg, value)) CatchUpWithBeam();
+    } else {
+        CatchUpWithBeam();
+    }
     Write(space, reg, value);
 }
 
 // GRP0 and GRP1 (with the older graphics and enable they latch) show a clock late.
-template <WriteHandler Write>
+template <WriteHandler Write, UnchangedTest Unchanged>
 void GraphicsFirst(uint8_t* space, unsigned reg, uint8_t value) {
-    CatchUpWithBeamAhead(kGraphicsLatchLead);
+    if (!Unchanged(space, reg, value)) CatchUpWithBeamAhead(kGraphicsLatchLead);
     Write(space, reg, value);
 }
 
 // A playfield block takes its bit two clocks before its first pixel (kPlayfieldLatchLead), so
 // the pixels up to two past the store are drawn with the old value.
-template <WriteHandler Write>
+template <WriteHandler Write, UnchangedTest Unchanged>
 void PlayfieldFirst(uint8_t* space, unsigned reg, uint8_t value) {
-    CatchUpWithBeamAhead(kPlayfieldLatchLead);
+    if (!Unchanged(space, reg, value)) CatchUpWithBeamAhead(kPlayfieldLatchLead);
     Write(space, reg, value);
 }
 
 void KeepImage(uint8_t* space, unsigned reg, uint8_t value) { space[reg] = value; }
+bool SameImage(const uint8_t* space, unsigned reg, uint8_t value) { return space[reg] == value; }
 
 // The audio registers have only 4 or 5 bits; the image holds what the chip would keep.
 template <uint8_t Bits>
@@ -118,6 +128,10 @@ void WriteColour(uint8_t* space, unsigned reg, uint8_t value) {
     space[reg] = value;
     Tia.*Colour = value;
 }
+template <uint8_t TiaState::*Colour>
+bool SameColour(const uint8_t*, unsigned, uint8_t value) {
+    return Tia.*Colour == value;
+}
 
 void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
     space[reg] = value;
@@ -130,16 +144,14 @@ void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
 // The playfield is kept as 4-bit block sets, bit 0 the leftmost block of a 16-pixel group.
 // Entries 0-4 hold the left half, 5-9 the same again and 10-14 the left half mirrored, so the
 // window at 0 shows the left half twice and the window at 5 shows it and then its mirror image.
-void WritePf0(uint8_t* space, unsigned reg, uint8_t value) {
-    space[reg] = value;
-    auto& blocks = Tia.PlayfieldBlocks;
+using PlayfieldBlockSets = std::array<uint8_t, 15>;
+
+void SetPf0Blocks(PlayfieldBlockSets& blocks, uint8_t value) {
     blocks[0] = blocks[5] = static_cast<uint8_t>(value >> 4);  // D4 leftmost; D0-D3 never show
     blocks[14] = ReverseBits[value & 0xF0u];
 }
 
-void WritePf1(uint8_t* space, unsigned reg, uint8_t value) {
-    space[reg] = value;
-    auto& blocks = Tia.PlayfieldBlocks;
+void SetPf1Blocks(PlayfieldBlockSets& blocks, uint8_t value) {
     const uint8_t reversed = ReverseBits[value];  // PF1 shows D7 leftmost
     blocks[1] = blocks[6] = reversed & 0x0F;
     blocks[2] = blocks[7] = static_cast<uint8_t>(reversed >> 4);
@@ -147,14 +159,25 @@ void WritePf1(uint8_t* space, unsigned reg, uint8_t value) {
     blocks[13] = static_cast<uint8_t>(value >> 4);
 }
 
-void WritePf2(uint8_t* space, unsigned reg, uint8_t value) {
-    space[reg] = value;
-    auto& blocks = Tia.PlayfieldBlocks;
+void SetPf2Blocks(PlayfieldBlockSets& blocks, uint8_t value) {
     const uint8_t reversed = ReverseBits[value];
     blocks[3] = blocks[8] = value & 0x0F;
     blocks[4] = blocks[9] = static_cast<uint8_t>(value >> 4);
     blocks[10] = reversed & 0x0F;
     blocks[11] = static_cast<uint8_t>(reversed >> 4);
+}
+
+template <void (*SetBlocks)(PlayfieldBlockSets&, uint8_t)>
+void WritePlayfield(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    SetBlocks(Tia.PlayfieldBlocks, value);
+}
+
+template <void (*SetBlocks)(PlayfieldBlockSets&, uint8_t)>
+bool SamePlayfield(const uint8_t*, unsigned, uint8_t value) {
+    PlayfieldBlockSets blocks = Tia.PlayfieldBlocks;
+    SetBlocks(blocks, value);
+    return blocks == Tia.PlayfieldBlocks;
 }
 
 // RESP0-RESBL keep no image. A reset sets the object's counter to 0 at the store's pixel r, so
@@ -191,6 +214,15 @@ void WriteGrp1(uint8_t* space, unsigned reg, uint8_t value) {
     Tia.delayedGrp0 = space[GRP0];
     Tia.delayedEnabl = space[ENABL];
     space[reg] = value;
+}
+
+bool SameGrp0(const uint8_t* space, unsigned reg, uint8_t value) {
+    return space[reg] == value && Tia.delayedGrp1 == space[GRP1];
+}
+
+bool SameGrp1(const uint8_t* space, unsigned reg, uint8_t value) {
+    return space[reg] == value && Tia.delayedGrp0 == space[GRP0] &&
+           Tia.delayedEnabl == space[ENABL];
 }
 
 // D7-D4 are a signed count of pixels to the left. HMOVE's comparisons read the value as it
@@ -260,16 +292,20 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[RSYNC] = &WriteRsync;
     t[NUSIZ0] = &BeamFirst<&WriteNusiz<0>>;
     t[NUSIZ1] = &BeamFirst<&WriteNusiz<1>>;
-    t[COLUP0] = &BeamFirst<&WriteColour<&TiaState::player0Colour>>;
-    t[COLUP1] = &BeamFirst<&WriteColour<&TiaState::player1Colour>>;
-    t[COLUPF] = &BeamFirst<&WriteColour<&TiaState::playfieldColour>>;
-    t[COLUBK] = &BeamFirst<&WriteColour<&TiaState::backgroundColour>>;
+    t[COLUP0] =
+        &BeamFirst<&WriteColour<&TiaState::player0Colour>, &SameColour<&TiaState::player0Colour>>;
+    t[COLUP1] =
+        &BeamFirst<&WriteColour<&TiaState::player1Colour>, &SameColour<&TiaState::player1Colour>>;
+    t[COLUPF] = &BeamFirst<&WriteColour<&TiaState::playfieldColour>,
+                           &SameColour<&TiaState::playfieldColour>>;
+    t[COLUBK] = &BeamFirst<&WriteColour<&TiaState::backgroundColour>,
+                           &SameColour<&TiaState::backgroundColour>>;
     t[CTRLPF] = &BeamFirst<&WriteCtrlpf>;
-    t[REFP0] = &BeamFirst<&KeepImage>;
-    t[REFP1] = &BeamFirst<&KeepImage>;
-    t[PF0] = &PlayfieldFirst<&WritePf0>;
-    t[PF1] = &PlayfieldFirst<&WritePf1>;
-    t[PF2] = &PlayfieldFirst<&WritePf2>;
+    t[REFP0] = &BeamFirst<&KeepImage, &SameImage>;
+    t[REFP1] = &BeamFirst<&KeepImage, &SameImage>;
+    t[PF0] = &PlayfieldFirst<&WritePlayfield<&SetPf0Blocks>, &SamePlayfield<&SetPf0Blocks>>;
+    t[PF1] = &PlayfieldFirst<&WritePlayfield<&SetPf1Blocks>, &SamePlayfield<&SetPf1Blocks>>;
+    t[PF2] = &PlayfieldFirst<&WritePlayfield<&SetPf2Blocks>, &SamePlayfield<&SetPf2Blocks>>;
     t[RESP0] = &BeamFirst<&WritePosition<Player0>>;
     t[RESP1] = &BeamFirst<&WritePosition<Player1>>;
     t[RESM0] = &BeamFirst<&WritePosition<Missile0>>;
@@ -281,19 +317,19 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[AUDF1] = &KeepMaskedImage<0x1F>;
     t[AUDV0] = &KeepMaskedImage<0x0F>;
     t[AUDV1] = &KeepMaskedImage<0x0F>;
-    t[GRP0] = &GraphicsFirst<&WriteGrp0>;
-    t[GRP1] = &GraphicsFirst<&WriteGrp1>;
-    t[ENAM0] = &BeamFirst<&KeepImage>;
-    t[ENAM1] = &BeamFirst<&KeepImage>;
-    t[ENABL] = &BeamFirst<&KeepImage>;
+    t[GRP0] = &GraphicsFirst<&WriteGrp0, &SameGrp0>;
+    t[GRP1] = &GraphicsFirst<&WriteGrp1, &SameGrp1>;
+    t[ENAM0] = &BeamFirst<&KeepImage, &SameImage>;
+    t[ENAM1] = &BeamFirst<&KeepImage, &SameImage>;
+    t[ENABL] = &BeamFirst<&KeepImage, &SameImage>;
     t[HMP0] = &WriteMotion<Player0>;
     t[HMP1] = &WriteMotion<Player1>;
     t[HMM0] = &WriteMotion<Missile0>;
     t[HMM1] = &WriteMotion<Missile1>;
     t[HMBL] = &WriteMotion<Ball>;
-    t[VDELP0] = &BeamFirst<&KeepImage>;
-    t[VDELP1] = &BeamFirst<&KeepImage>;
-    t[VDELBL] = &BeamFirst<&KeepImage>;
+    t[VDELP0] = &BeamFirst<&KeepImage, &SameImage>;
+    t[VDELP1] = &BeamFirst<&KeepImage, &SameImage>;
+    t[VDELBL] = &BeamFirst<&KeepImage, &SameImage>;
     t[RESMP0] = &BeamFirst<&WriteResmp<0>>;
     t[RESMP1] = &BeamFirst<&WriteResmp<1>>;
     t[HMOVE] = &BeamFirst<&WriteHmove>;
