@@ -505,6 +505,13 @@ constexpr std::array<uint8_t, kVisiblePixels> kZeros{};
 }  // namespace
 
 void DrawPastEdge(const uint8_t* space) {
+    // A copy that begins at or before pixel 128 ends inside the line, as no copy is wider than
+    // 32 pixels, and so does one before it: most lines have nothing past the edge.
+    constexpr int32_t kWidestCopy = 32;
+    const auto& active = Copies.active;
+    if (std::max({active[0], active[1], active[2], active[3], active[4]}) <=
+        kVisiblePixels - kWidestCopy)
+        return;
     DrawObjectPastEdge<Ball>(space);
     DrawObjectPastEdge<Player0>(space);
     DrawObjectPastEdge<Missile0>(space);

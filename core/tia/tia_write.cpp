@@ -440,10 +440,11 @@ void BeginLineTiming() {
     Line.hmoveBar = Tia.barNextLine;
     Tia.barNextLine = false;
     if (Line.hmoveBar) ShiftByBar();
-    for (unsigned k = 0; k < 5; ++k) {
-        if (Tia.pendingMotion[k] == 0) continue;
-        Tia.position[k] = WrapPixel(Tia.position[k] - Tia.pendingMotion[k]);
-        Tia.pendingMotion[k] = 0;
+    if (Tia.pendingMotion != decltype(Tia.pendingMotion){}) {
+        for (unsigned k = 0; k < 5; ++k) {
+            Tia.position[k] = WrapPixel(Tia.position[k] - Tia.pendingMotion[k]);
+            Tia.pendingMotion[k] = 0;
+        }
     }
     EndLineCopies();
 }
