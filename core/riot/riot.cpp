@@ -147,7 +147,7 @@ constexpr std::array<ReadHandler, 8> RiotRead = [] {
     return table;
 }();
 
-void AdvanceTimer(uint8_t* space, uint8_t n) {
+void AdvanceTimerInSteps(uint8_t* space, uint8_t n) {
     Step(space, n & 7u);
     for (unsigned pieces = n >> 3; pieces != 0; --pieces) Step(space, 8);
 }
