@@ -142,6 +142,10 @@ inline void Store16(uint8_t* bytes, Bytes16 v) {
 // In a word of masks, the bits of the movable objects (all but MaskPlayfield).
 constexpr uint64_t kObjectBits = kEveryByte * (0x3Fu & ~unsigned{MaskPlayfield});
 
+// For n = 0 to 3, four bytes with FFh in the first n.
+constexpr std::array<std::array<uint8_t, 4>, 4> kLeadingBytes = {
+    {{0, 0, 0, 0}, {0xFF, 0, 0, 0}, {0xFF, 0xFF, 0, 0}, {0xFF, 0xFF, 0xFF, 0}}};
+
 // For each set of four blocks (an entry of PlayfieldBlocks), its 16 pixels as bytes: FFh in the
 // four bytes of a block that is on, 0 elsewhere.
 constexpr std::array<std::array<uint8_t, 16>, 16> kBlockFill = [] {
@@ -464,10 +468,21 @@ void DrawPlayfield(unsigned from, unsigned to) {
             x += 4;
             continue;
         }
-        for (; x < to; ++x) {  // the start of a block that the next span goes on with
-            layer[x] = colour;
-            if (on) mask[x] = static_cast<uint8_t>(mask[x] | MaskPlayfield);
+        // The start of a block that the next span goes on with: its first to - x pixels, as
+        // one word whose other bytes keep what they hold.
+        uint32_t part = 0;
+        std::memcpy(&part, kLeadingBytes[to - x].data(), sizeof part);
+        uint32_t colours = 0;
+        std::memcpy(&colours, layer + x, sizeof colours);
+        colours = (colours & ~part) | (0x0101'0101u * colour & part);
+        std::memcpy(layer + x, &colours, sizeof colours);
+        if (on) {
+            uint32_t masks = 0;
+            std::memcpy(&masks, mask + x, sizeof masks);
+            masks |= part & (0x0101'0101u * MaskPlayfield);
+            std::memcpy(mask + x, &masks, sizeof masks);
         }
+        x = to;
     }
     Line.playfieldCarry = on;
     if (from < Line.carried) {
