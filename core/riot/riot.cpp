@@ -36,30 +36,36 @@ void StoreFlagWord(uint8_t* space, uint32_t value) {
         space[kInterruptFlag + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// Counts k cycles (0 to 8) off the timer. In a prescaled interval the prescaler takes them and
+// Counts k cycles (0 to 8) off `timer`. In a prescaled interval the prescaler takes them and
 // the count falls once when it passes below zero (k never exceeds the interval); the mask is
 // that of the interval the step began with, even when an underflow has just switched the timer
 // to one cycle per count. In the one-cycle interval every cycle is a count, and the prescaler
-// waits untouched for the next prescaled interval.
-inline void Step(uint8_t* space, unsigned k) {
-    const unsigned shift = Timer.shift;
+// waits untouched for the next prescaled interval. True when the count passed below zero for
+// the first time since the timer's write: the flag rises.
+inline bool StepTimer(RiotTimer& timer, unsigned k) {
+    const unsigned shift = timer.shift;
     int left = -static_cast<int>(k);
     if (shift != kOneCycleShift) {
-        left += Timer.prescaler;
-        Timer.prescaler = static_cast<int16_t>(left & ((1 << shift) - 1));
+        left += timer.prescaler;
+        timer.prescaler = static_cast<int16_t>(left & ((1 << shift) - 1));
     }
-    if (left >= 0) return;
+    if (left >= 0) return false;
     const unsigned falls = (static_cast<unsigned>(-left - 1) >> shift) + 1;
-    const uint8_t old = Timer.count;
-    Timer.count = static_cast<uint8_t>(old - falls);
-    if (old >= falls) return;
-    if (shift == kOneCycleShift && Timer.wrapped) {
-        Timer.count = 0;
-        return;
+    const uint8_t old = timer.count;
+    timer.count = static_cast<uint8_t>(old - falls);
+    if (old >= falls) return false;
+    if (shift == kOneCycleShift && timer.wrapped) {
+        timer.count = 0;
+        return false;
     }
-    Timer.wrapped = true;
-    Timer.shift = kOneCycleShift;
-    StoreFlagWord(space, kFlagRaised);
+    timer.wrapped = true;
+    timer.shift = kOneCycleShift;
+    return true;
+}
+
+// The same on the machine's timer, raising the flag at 285h of space.
+inline void Step(uint8_t* space, unsigned k) {
+    if (StepTimer(Timer, k)) StoreFlagWord(space, kFlagRaised);
 }
 
 // ---- Write handlers ----
@@ -96,16 +102,13 @@ uint8_t ReadSwchb(uint8_t*, unsigned) { return Controllers.consoleSwitches; }
 uint8_t ReadDirection(uint8_t*, unsigned) { return 0x00; }
 // The load reads the count in its last cycle, after the cycles before it in the instruction
 // have counted (the driver counts an instruction's cycles once it is done).
-uint8_t ReadIntim(uint8_t* space, unsigned) {
+uint8_t ReadIntim(uint8_t*, unsigned) {
     if (InstructionCycles <= 1) return Timer.count;
-    const RiotTimer saved = Timer;
-    std::array<uint8_t, 4> flag{};
-    std::memcpy(flag.data(), space + kInterruptFlag, flag.size());
-    AdvanceTimer(space, static_cast<uint8_t>(InstructionCycles - 1));
-    const uint8_t count = Timer.count;
-    Timer = saved;
-    std::memcpy(space + kInterruptFlag, flag.data(), flag.size());
-    return count;
+    RiotTimer ahead = Timer;
+    const auto before = static_cast<unsigned>(InstructionCycles - 1);
+    StepTimer(ahead, before & 7u);
+    for (unsigned pieces = before >> 3; pieces != 0; --pieces) StepTimer(ahead, 8);
+    return ahead.count;
 }
 
 uint8_t ReadTimint(uint8_t* space, unsigned) {
@@ -144,7 +147,7 @@ constexpr std::array<ReadHandler, 8> RiotRead = [] {
     return table;
 }();
 
-void AdvanceTimer(uint8_t* space, uint8_t n) {
+void AdvanceTimerInSteps(uint8_t* space, uint8_t n) {
     Step(space, n & 7u);
     for (unsigned pieces = n >> 3; pieces != 0; --pieces) Step(space, 8);
 }

@@ -23,7 +23,24 @@ struct RiotTimer {
 extern RiotTimer Timer;
 
 // Counts n processor cycles off the timer; an underflow raises the flag at 285h of space.
-void AdvanceTimer(uint8_t* space, uint8_t n);
+void AdvanceTimerInSteps(uint8_t* space, uint8_t n);
+
+// The same, called after every instruction: most instructions end inside the current interval
+// of a prescaled timer, where only the prescaler moves, or count down a timer at one cycle per
+// count (shift 0) that stays above zero or is held at zero after its second pass.
+inline void AdvanceTimer(uint8_t* space, uint8_t n) {
+    if (Timer.shift == 0) {
+        if (Timer.count >= n) {
+            Timer.count = static_cast<uint8_t>(Timer.count - n);
+            return;
+        }
+        if (Timer.wrapped && Timer.count == 0) return;
+    } else if (const int left = Timer.prescaler - n; left >= 0 && (left >> Timer.shift) == 0) {
+        Timer.prescaler = static_cast<int16_t>(left);
+        return;
+    }
+    AdvanceTimerInSteps(space, n);
+}
 
 // Cycles per count of the interval in force: 1, 8, 64 or 1024.
 inline unsigned TimerInterval() { return 1u << Timer.shift; }

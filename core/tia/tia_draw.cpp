@@ -153,6 +153,10 @@ inline void Store16(uint8_t* bytes, Bytes16 v) {
 // In a word of masks, the bits of the movable objects (all but MaskPlayfield).
 constexpr uint64_t kObjectBits = kEveryByte * (0x3Fu & ~unsigned{MaskPlayfield});
 
+// For n = 0 to 3, four bytes with FFh in the first n.
+constexpr std::array<std::array<uint8_t, 4>, 4> kLeadingBytes = {
+    {{0, 0, 0, 0}, {0xFF, 0, 0, 0}, {0xFF, 0xFF, 0, 0}, {0xFF, 0xFF, 0xFF, 0}}};
+
 // For each set of four blocks (an entry of PlayfieldBlocks), its 16 pixels as bytes: FFh in the
 // four bytes of a block that is on, 0 elsewhere.
 constexpr std::array<std::array<uint8_t, 16>, 16> kBlockFill = [] {
@@ -182,6 +186,12 @@ void ResolveWith(const PriorityTable& priority, unsigned from, unsigned to) {
         std::memcpy(&masks, mask + pixel, sizeof masks);
         if ((masks & kObjectBits) == 0) {
             std::memcpy(pixels + pixel, field + pixel, 8);
+        } else if (masks == EveryByte(static_cast<uint8_t>(masks))) {
+            // The same objects at all eight pixels (inside a missile, the ball or a solid part of
+            // a player): one look-up for the eight.
+            const uint8_t m = mask[pixel];
+            collisions |= CollisionPairs[m];
+            std::memcpy(pixels + pixel, kLayers[priority[m]] + pixel, 8);
         } else {
             for (unsigned k = pixel; k < pixel + 8; ++k) resolve(k);
         }
@@ -249,36 +259,32 @@ void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
         using S = Side<side>;
         uint8_t* const layer = (Line.*S::layer).data();
         const uint8_t colour = SideColour(side);
-        if constexpr (Object == Player0 || Object == Player1) {
-            // Eight pixels at a time: the copy's pixels from x on as eight bits, turned into a
-            // byte mask that selects which bytes take the colour and the object's bit.
+        // Eight pixels at a time: the copy's pixels from x on as eight bits, turned into a byte
+        // mask that selects which bytes take the colour and the object's bit. A missile is solid:
+        // its pixels are all on, and the caller keeps to them.
+        uint64_t pattern = ~uint64_t{0};  // the copy's first pixel in bit 63
+        if constexpr (IsPlayer(Object)) {
             const unsigned width = PlayerBitWidth(side);
-            const uint64_t pattern =
-                uint64_t{kWidenedBits[width >> 1][PlayerPatternOf(space, side).bits]}
-                << (64 - 8 * width);  // the copy's first pixel in bit 63
-            const uint64_t colourBytes = EveryByte(colour);
-            const uint64_t objectBytes = EveryByte(S::playerMask);
-            for (int32_t x = from; x < to; x += 8) {
-                const unsigned pixels = static_cast<unsigned>(std::min(8, to - x));
-                const auto bits = static_cast<unsigned>(
-                    ((pattern << static_cast<unsigned>(x - start)) >> 56) & (0xFF00u >> pixels));
-                if (bits == 0) continue;
-                uint64_t on = 0;
-                std::memcpy(&on, kBitBytes[bits].data(), sizeof on);
-                uint64_t colours = 0;
-                std::memcpy(&colours, layer + x, sizeof colours);
-                colours = (colours & ~on) | (colourBytes & on);
-                std::memcpy(layer + x, &colours, sizeof colours);
-                uint64_t masks = 0;
-                std::memcpy(&masks, mask + x, sizeof masks);
-                masks |= on & objectBytes;
-                std::memcpy(mask + x, &masks, sizeof masks);
-            }
-        } else {
-            for (int32_t x = from; x < to; ++x) {
-                layer[At(x)] = colour;
-                mask[At(x)] = static_cast<uint8_t>(mask[At(x)] | S::missileMask);
-            }
+            pattern = uint64_t{kWidenedBits[width >> 1][PlayerPatternOf(space, side).bits]}
+                      << (64 - 8 * width);
+        }
+        const uint64_t colourBytes = EveryByte(colour);
+        const uint64_t objectBytes = EveryByte(IsPlayer(Object) ? S::playerMask : S::missileMask);
+        for (int32_t x = from; x < to; x += 8) {
+            const unsigned pixels = static_cast<unsigned>(std::min(8, to - x));
+            const auto bits = static_cast<unsigned>(
+                ((pattern << static_cast<unsigned>(x - start)) >> 56) & (0xFF00u >> pixels));
+            if (bits == 0) continue;
+            uint64_t on = 0;
+            std::memcpy(&on, kBitBytes[bits].data(), sizeof on);
+            uint64_t colours = 0;
+            std::memcpy(&colours, layer + x, sizeof colours);
+            colours = (colours & ~on) | (colourBytes & on);
+            std::memcpy(layer + x, &colours, sizeof colours);
+            uint64_t masks = 0;
+            std::memcpy(&masks, mask + x, sizeof masks);
+            masks |= on & objectBytes;
+            std::memcpy(mask + x, &masks, sizeof masks);
         }
     }
 }
@@ -294,29 +300,127 @@ bool ObjectDrawn(const uint8_t* space) {
     }
 }
 
+// ---- Where the next copies begin ----
+//
+// A line is drawn in several spans, and in most of them an object begins no copy. Asking
+// CopiesBegunIn for each of the five objects in every span would cost most of a span's time, so
+// the pixels of each object's decodes that begin copies in the line are kept, in order, together
+// with everything that decides them (the positions, the resets in the line, the copy counts and
+// spacings) as it stood when they were found. While that stands unchanged and the spans go on to
+// the right, an object whose next decode lies at or past a span's end begins no copy in it. The
+// start delay is added when a copy begins, as the player's width then stands.
+constexpr int32_t kNoDecode = kRoomEnd;  // at or past every span's end
+
+struct DecodeInputs {
+    std::array<int32_t, 5> position{};
+    std::array<int32_t, 5> resetAt{};
+    std::array<int32_t, 2> spacing{};  // by side
+    std::array<uint8_t, 2> count{};    // by side
+};
+
+// One object's decodes that begin copies in the line, in pixel order, kNoDecode after the last;
+// `next` is the first that no span has passed yet, and `nextPixel` its pixel.
+struct ObjectDecodes {
+    std::array<int32_t, 4> pixel{kNoDecode, kNoDecode, kNoDecode, kNoDecode};
+    unsigned next = 0;
+    int32_t nextPixel = kNoDecode;
+};
+
+struct LineDecodes {
+    DecodeInputs inputs;
+    bool found = false;
+    int32_t validFrom = 0;                   // the span that `next` is ready for begins here
+    std::array<ObjectDecodes, 5> objects{};  // by MovableObject
+};
+LineDecodes Decodes;
+
+bool SameDecodeInputs(const DecodeInputs& inputs) {
+    return std::memcmp(inputs.position.data(), Tia.position.data(), sizeof inputs.position) == 0 &&
+           std::memcmp(inputs.resetAt.data(), Copies.resetAt.data(), sizeof inputs.resetAt) == 0 &&
+           inputs.spacing[0] == Tia.copySpacing0 && inputs.spacing[1] == Tia.copySpacing1 &&
+           inputs.count[0] == Tia.copyCount[CopyPlayer0] &&
+           inputs.count[1] == Tia.copyCount[CopyPlayer1];
+}
+
+// Each object's next decode, at or after `from`, among the decodes kept.
+void MoveDecodesTo(int32_t from) {
+    for (ObjectDecodes& decodes : Decodes.objects) {
+        decodes.next = 0;
+        while (decodes.pixel[decodes.next] < from) ++decodes.next;
+        decodes.nextPixel = decodes.pixel[decodes.next];
+    }
+}
+
+// Finds the decodes again for a span from `from` on: an object whose inputs changed asks the
+// rules, the others only move on to their first decode at or after `from`.
+[[gnu::noinline]] void FindDecodes(int32_t from) {
+    DecodeInputs& was = Decodes.inputs;
+    for (unsigned k = 0; k < 5; ++k) {
+        const auto object = static_cast<MovableObject>(k);
+        ObjectDecodes& decodes = Decodes.objects[k];
+        const unsigned side = SideOf(object);
+        const bool changed =
+            !Decodes.found || was.position[k] != Tia.position[k] ||
+            was.resetAt[k] != Copies.resetAt[k] ||
+            (object != Ball &&
+             (was.spacing[side] != (side == 0 ? Tia.copySpacing0 : Tia.copySpacing1) ||
+              was.count[side] != Tia.copyCount[side == 0 ? CopyPlayer0 : CopyPlayer1]));
+        if (changed) {
+            const LineCopies copies = CopiesBegunIn(object, 0, kVisiblePixels);
+            const int32_t delay = StartDelay(object);
+            decodes.pixel.fill(kNoDecode);
+            for (unsigned c = 0; c < copies.count; ++c) decodes.pixel[c] = copies.start[c] - delay;
+        }
+    }
+    MoveDecodesTo(from);
+    was = {Tia.position,
+           Copies.resetAt,
+           {Tia.copySpacing0, Tia.copySpacing1},
+           {Tia.copyCount[CopyPlayer0], Tia.copyCount[CopyPlayer1]}};
+    Decodes.found = true;
+}
+
+// Makes Decodes hold for a span from `from` on: a span that goes on where the last one ended,
+// with the same inputs, finds them ready; so does the next line, but for the decodes it passed.
+inline void UpdateDecodes(int32_t from) {
+    if (!Decodes.found || !SameDecodeInputs(Decodes.inputs)) {
+        FindDecodes(from);
+    } else if (from != Decodes.validFrom) {
+        MoveDecodesTo(from);
+    }
+}
+
 // One object over [from, to): the rest of the copies begun before the span, then each copy that
 // a decode in the span begins. A copy goes on until the next one starts (the chip restarts its
 // graphics there); the copies move on whether or not the object is drawn.
 template <MovableObject Object>
 [[gnu::always_inline]] inline void DrawObject(const uint8_t* space, int32_t from, int32_t to) {
     const int32_t width = static_cast<int32_t>(CopyWidth(Object));
-    const int32_t active = Copies.active[Object];
-    const LineCopies begun = CopiesBegunIn(Object, from, to);
+    int32_t active = Copies.active[Object];
+    ObjectDecodes& decodes = Decodes.objects[Object];
     // Most spans hold no pixel of the object: settled before its registers are looked at.
-    if (begun.count == 0 && active + width <= from) return;
-    std::array<int32_t, 5> chain{Copies.previous[Object], active};
-    unsigned length = 2;
-    for (unsigned k = 0; k < begun.count; ++k) chain[length++] = begun.start[k];
-    if (ObjectDrawn<Object>(space)) {
-        for (unsigned k = 0; k < length; ++k) {
-            const int32_t start = chain[k];
-            const int32_t stop =
-                k + 1 < length ? std::min(chain[k + 1], start + width) : start + width;
-            PaintCopy<Object>(space, start, std::max(start, from), std::min(stop, to));
+    if (decodes.nextPixel >= to && active + width <= from) return;
+    const bool drawn = ObjectDrawn<Object>(space);
+    int32_t previous = Copies.previous[Object];
+    // The copy that began at `start` is drawn up to `stop`, where the next one begins.
+    const auto paint = [&](int32_t start, int32_t stop) {
+        if (drawn)
+            PaintCopy<Object>(space, start, std::max(start, from),
+                              std::min({stop, start + width, to}));
+    };
+    if (decodes.nextPixel < to) {
+        const int32_t delay = StartDelay(Object);
+        for (; decodes.nextPixel < to; decodes.nextPixel = decodes.pixel[++decodes.next]) {
+            const int32_t start = decodes.nextPixel + delay;
+            paint(previous, active);
+            previous = active;
+            active = start;
         }
+        Copies.previous[Object] = previous;
+        Copies.active[Object] = active;
     }
-    Copies.previous[Object] = chain[length - 2];
-    Copies.active[Object] = chain[length - 1];
+    paint(previous, active);
+    paint(active, active + width);
 }
 
 // The part past the right edge of each object's last copies, drawn into the room with the
@@ -387,10 +491,21 @@ void DrawPlayfield(unsigned from, unsigned to) {
             x += 4;
             continue;
         }
-        for (; x < to; ++x) {  // the start of a block that the next span goes on with
-            layer[x] = colour;
-            if (on) mask[x] = static_cast<uint8_t>(mask[x] | MaskPlayfield);
+        // The start of a block that the next span goes on with: its first to - x pixels, as
+        // one word whose other bytes keep what they hold.
+        uint32_t part = 0;
+        std::memcpy(&part, kLeadingBytes[to - x].data(), sizeof part);
+        uint32_t colours = 0;
+        std::memcpy(&colours, layer + x, sizeof colours);
+        colours = (colours & ~part) | (0x0101'0101u * colour & part);
+        std::memcpy(layer + x, &colours, sizeof colours);
+        if (on) {
+            uint32_t masks = 0;
+            std::memcpy(&masks, mask + x, sizeof masks);
+            masks |= part & (0x0101'0101u * MaskPlayfield);
+            std::memcpy(mask + x, &masks, sizeof masks);
         }
+        x = to;
     }
     Line.playfieldCarry = on;
     if (from < Line.carried) {
@@ -410,12 +525,14 @@ void DrawSpan(const uint8_t* space, int from, int to) {
     const auto first = static_cast<unsigned>(from);
     const auto end = static_cast<unsigned>(to);
     DrawPlayfield(first, end);
+    UpdateDecodes(from);
     DrawObject<Ball>(space, from, to);
     DrawObject<Player0>(space, from, to);
     DrawObject<Missile0>(space, from, to);
     DrawObject<Player1>(space, from, to);
     DrawObject<Missile1>(space, from, to);
     ResolveSpan(first, end);
+    Decodes.validFrom = to;
 }
 
 namespace {
@@ -426,6 +543,13 @@ constexpr std::array<uint8_t, kVisiblePixels> kZeros{};
 }  // namespace
 
 void DrawPastEdge(const uint8_t* space) {
+    // A copy that begins at or before pixel 128 ends inside the line, as no copy is wider than
+    // 32 pixels, and so does one before it: most lines have nothing past the edge.
+    constexpr int32_t kWidestCopy = 32;
+    const auto& active = Copies.active;
+    if (std::max({active[0], active[1], active[2], active[3], active[4]}) <=
+        kVisiblePixels - kWidestCopy)
+        return;
     DrawObjectPastEdge<Ball>(space);
     DrawObjectPastEdge<Player0>(space);
     DrawObjectPastEdge<Missile0>(space);

@@ -49,29 +49,39 @@ void DoNothing(uint8_t*, unsigned, uint8_t) {}
 // changes what the beam draws, or the collision latches, first lets the beam catch up, so that
 // the pixels before it are drawn with the old value. The registers that the drawing never reads
 // (sync, blank, audio, and the motion registers, which only HMOVE reads) need not.
-template <WriteHandler Write>
+// A store that leaves everything the drawing reads of its register as it was (programs store
+// the same colour or enable line after line) changes no pixel, so the beam need not catch up for
+// it; `Unchanged` tells such a store, where the register has a test.
+using UnchangedTest = bool (*)(const uint8_t* space, unsigned reg, uint8_t value);
+
+template <WriteHandler Write, UnchangedTest Unchanged = nullptr>
 void BeamFirst(uint8_t* space, unsigned reg, uint8_t value) {
-    CatchUpWithBeam();
+    if constexpr (Unchanged != nullptr) {
+        if (!Unchanged(space, reg, value)) CatchUpWithBeam();
+    } else {
+        CatchUpWithBeam();
+    }
     Write(space, reg, value);
 }
 
 // GRP0 and GRP1 (with the older graphics and enable they latch), REFP0, REFP1, ENAM0, ENAM1
 // and ENABL show a clock late.
-template <WriteHandler Write>
+template <WriteHandler Write, UnchangedTest Unchanged>
 void GraphicsFirst(uint8_t* space, unsigned reg, uint8_t value) {
-    CatchUpWithBeamAhead(kGraphicsLatchLead);
+    if (!Unchanged(space, reg, value)) CatchUpWithBeamAhead(kGraphicsLatchLead);
     Write(space, reg, value);
 }
 
 // A playfield block takes its bit two clocks before its first pixel (kPlayfieldLatchLead), so
 // the pixels up to two past the store are drawn with the old value.
-template <WriteHandler Write>
+template <WriteHandler Write, UnchangedTest Unchanged>
 void PlayfieldFirst(uint8_t* space, unsigned reg, uint8_t value) {
-    CatchUpWithBeamAhead(kPlayfieldLatchLead);
+    if (!Unchanged(space, reg, value)) CatchUpWithBeamAhead(kPlayfieldLatchLead);
     Write(space, reg, value);
 }
 
 void KeepImage(uint8_t* space, unsigned reg, uint8_t value) { space[reg] = value; }
+bool SameImage(const uint8_t* space, unsigned reg, uint8_t value) { return space[reg] == value; }
 
 // The audio registers have only 4 or 5 bits; the image holds what the chip would keep.
 template <uint8_t Bits>
@@ -119,6 +129,10 @@ void WriteColour(uint8_t* space, unsigned reg, uint8_t value) {
     space[reg] = value;
     Tia.*Colour = value;
 }
+template <uint8_t TiaState::*Colour>
+bool SameColour(const uint8_t*, unsigned, uint8_t value) {
+    return Tia.*Colour == value;
+}
 
 // The reflection, score mode and priority act at the store's pixel (the reflection for the
 // right half only from its start), the ball's size a clock later.
@@ -138,16 +152,14 @@ void WriteCtrlpf(uint8_t* space, unsigned reg, uint8_t value) {
 // The playfield is kept as 4-bit block sets, bit 0 the leftmost block of a 16-pixel group.
 // Entries 0-4 hold the left half, 5-9 the same again and 10-14 the left half mirrored, so the
 // window at 0 shows the left half twice and the window at 5 shows it and then its mirror image.
-void WritePf0(uint8_t* space, unsigned reg, uint8_t value) {
-    space[reg] = value;
-    auto& blocks = Tia.PlayfieldBlocks;
+using PlayfieldBlockSets = std::array<uint8_t, 15>;
+
+void SetPf0Blocks(PlayfieldBlockSets& blocks, uint8_t value) {
     blocks[0] = blocks[5] = static_cast<uint8_t>(value >> 4);  // D4 leftmost; D0-D3 never show
     blocks[14] = ReverseBits[value & 0xF0u];
 }
 
-void WritePf1(uint8_t* space, unsigned reg, uint8_t value) {
-    space[reg] = value;
-    auto& blocks = Tia.PlayfieldBlocks;
+void SetPf1Blocks(PlayfieldBlockSets& blocks, uint8_t value) {
     const uint8_t reversed = ReverseBits[value];  // PF1 shows D7 leftmost
     blocks[1] = blocks[6] = reversed & 0x0F;
     blocks[2] = blocks[7] = static_cast<uint8_t>(reversed >> 4);
@@ -155,9 +167,7 @@ void WritePf1(uint8_t* space, unsigned reg, uint8_t value) {
     blocks[13] = static_cast<uint8_t>(value >> 4);
 }
 
-void WritePf2(uint8_t* space, unsigned reg, uint8_t value) {
-    space[reg] = value;
-    auto& blocks = Tia.PlayfieldBlocks;
+void SetPf2Blocks(PlayfieldBlockSets& blocks, uint8_t value) {
     const uint8_t reversed = ReverseBits[value];
     blocks[3] = blocks[8] = value & 0x0F;
     blocks[4] = blocks[9] = static_cast<uint8_t>(value >> 4);
@@ -191,6 +201,19 @@ void MotionAfterStore(bool tookBack) {
     if (!tookBack) return;
     Tia.motionBeforeAhead = CurrentMotion();
     MotionUpTo(Tia.motionAheadUntil);
+}
+
+template <void (*SetBlocks)(PlayfieldBlockSets&, uint8_t)>
+void WritePlayfield(uint8_t* space, unsigned reg, uint8_t value) {
+    space[reg] = value;
+    SetBlocks(Tia.PlayfieldBlocks, value);
+}
+
+template <void (*SetBlocks)(PlayfieldBlockSets&, uint8_t)>
+bool SamePlayfield(const uint8_t*, unsigned, uint8_t value) {
+    PlayfieldBlockSets blocks = Tia.PlayfieldBlocks;
+    SetBlocks(blocks, value);
+    return blocks == Tia.PlayfieldBlocks;
 }
 
 // RESP0-RESBL keep no image. A reset sets the object's counter to 0 at the store's pixel r, so
@@ -227,6 +250,15 @@ void WriteGrp1(uint8_t* space, unsigned reg, uint8_t value) {
     Tia.delayedGrp0 = space[GRP0];
     Tia.delayedEnabl = space[ENABL];
     space[reg] = value;
+}
+
+bool SameGrp0(const uint8_t* space, unsigned reg, uint8_t value) {
+    return space[reg] == value && Tia.delayedGrp1 == space[GRP1];
+}
+
+bool SameGrp1(const uint8_t* space, unsigned reg, uint8_t value) {
+    return space[reg] == value && Tia.delayedGrp0 == space[GRP0] &&
+           Tia.delayedEnabl == space[ENABL];
 }
 
 // D7-D4 are a signed count of pixels to the left. HMOVE's comparisons read the value as it
@@ -298,16 +330,20 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[RSYNC] = &WriteRsync;
     t[NUSIZ0] = &BeamFirst<&WriteNusiz<0>>;
     t[NUSIZ1] = &BeamFirst<&WriteNusiz<1>>;
-    t[COLUP0] = &BeamFirst<&WriteColour<&TiaState::player0Colour>>;
-    t[COLUP1] = &BeamFirst<&WriteColour<&TiaState::player1Colour>>;
-    t[COLUPF] = &BeamFirst<&WriteColour<&TiaState::playfieldColour>>;
-    t[COLUBK] = &BeamFirst<&WriteColour<&TiaState::backgroundColour>>;
+    t[COLUP0] =
+        &BeamFirst<&WriteColour<&TiaState::player0Colour>, &SameColour<&TiaState::player0Colour>>;
+    t[COLUP1] =
+        &BeamFirst<&WriteColour<&TiaState::player1Colour>, &SameColour<&TiaState::player1Colour>>;
+    t[COLUPF] = &BeamFirst<&WriteColour<&TiaState::playfieldColour>,
+                           &SameColour<&TiaState::playfieldColour>>;
+    t[COLUBK] = &BeamFirst<&WriteColour<&TiaState::backgroundColour>,
+                           &SameColour<&TiaState::backgroundColour>>;
     t[CTRLPF] = &WriteCtrlpf;
-    t[REFP0] = &GraphicsFirst<&KeepImage>;
-    t[REFP1] = &GraphicsFirst<&KeepImage>;
-    t[PF0] = &PlayfieldFirst<&WritePf0>;
-    t[PF1] = &PlayfieldFirst<&WritePf1>;
-    t[PF2] = &PlayfieldFirst<&WritePf2>;
+    t[REFP0] = &GraphicsFirst<&KeepImage, &SameImage>;
+    t[REFP1] = &GraphicsFirst<&KeepImage, &SameImage>;
+    t[PF0] = &PlayfieldFirst<&WritePlayfield<&SetPf0Blocks>, &SamePlayfield<&SetPf0Blocks>>;
+    t[PF1] = &PlayfieldFirst<&WritePlayfield<&SetPf1Blocks>, &SamePlayfield<&SetPf1Blocks>>;
+    t[PF2] = &PlayfieldFirst<&WritePlayfield<&SetPf2Blocks>, &SamePlayfield<&SetPf2Blocks>>;
     t[RESP0] = &BeamFirst<&WritePosition<Player0>>;
     t[RESP1] = &BeamFirst<&WritePosition<Player1>>;
     t[RESM0] = &BeamFirst<&WritePosition<Missile0>>;
@@ -319,19 +355,19 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     t[AUDF1] = &KeepMaskedImage<0x1F>;
     t[AUDV0] = &KeepMaskedImage<0x0F>;
     t[AUDV1] = &KeepMaskedImage<0x0F>;
-    t[GRP0] = &GraphicsFirst<&WriteGrp0>;
-    t[GRP1] = &GraphicsFirst<&WriteGrp1>;
-    t[ENAM0] = &GraphicsFirst<&KeepImage>;
-    t[ENAM1] = &GraphicsFirst<&KeepImage>;
-    t[ENABL] = &GraphicsFirst<&KeepImage>;
+    t[GRP0] = &GraphicsFirst<&WriteGrp0, &SameGrp0>;
+    t[GRP1] = &GraphicsFirst<&WriteGrp1, &SameGrp1>;
+    t[ENAM0] = &GraphicsFirst<&KeepImage, &SameImage>;
+    t[ENAM1] = &GraphicsFirst<&KeepImage, &SameImage>;
+    t[ENABL] = &GraphicsFirst<&KeepImage, &SameImage>;
     t[HMP0] = &WriteMotion<Player0>;
     t[HMP1] = &WriteMotion<Player1>;
     t[HMM0] = &WriteMotion<Missile0>;
     t[HMM1] = &WriteMotion<Missile1>;
     t[HMBL] = &WriteMotion<Ball>;
-    t[VDELP0] = &BeamFirst<&KeepImage>;
-    t[VDELP1] = &BeamFirst<&KeepImage>;
-    t[VDELBL] = &BeamFirst<&KeepImage>;
+    t[VDELP0] = &BeamFirst<&KeepImage, &SameImage>;
+    t[VDELP1] = &BeamFirst<&KeepImage, &SameImage>;
+    t[VDELBL] = &BeamFirst<&KeepImage, &SameImage>;
     t[RESMP0] = &BeamFirst<&WriteResmp<0>>;
     t[RESMP1] = &BeamFirst<&WriteResmp<1>>;
     t[HMOVE] = &BeamFirst<&WriteHmove>;
@@ -379,74 +415,62 @@ inline constexpr int32_t kPulseLag = 9;     // and its extra clock comes at HMOV
 inline constexpr int32_t kStepClocks = 4;
 inline constexpr int32_t kCounterSteps = 16;
 
-bool CountsInBlank(int32_t clock, bool bar) {
-    return clock < kBlankClocks || (bar && clock < kBlankClocks + kHmoveBarPixels);
+// The last clock (exclusive) of a line's blank in which an extra clock moves an object.
+int32_t BlankEnd(bool bar) { return kBlankClocks + (bar ? kHmoveBarPixels : 0); }
+
+// The first step (of the steps counted on from the HMOVE, none wrapped) whose clock, `lag` +
+// 4j clocks after the HMOVE, is `clock` or later. C++20's >> on a negative number rounds down.
+static_assert(kStepClocks == 4);
+int32_t FirstStepAt(int32_t clock, int32_t lag) {
+    return ((clock - Tia.hmoveClock - lag - 1) >> 2) + 1;
+}
+
+// How many of the steps [from, to) lie in [first, end).
+int32_t StepsWithin(int32_t from, int32_t to, int32_t first, int32_t end) {
+    return std::max(0, std::min(to, end) - std::max(from, first));
 }
 }  // namespace
 
-// Steps [step, end) in which no mark is cleared all do the same: every marked object takes an
-// extra clock. They are carried out together, the extra clocks counted by where they fall.
-void SkipSteps(int32_t step, int32_t end) {
-    uint8_t thisLine = 0;
-    uint8_t nextLine = 0;
-    for (int32_t s = step; s < end; ++s) {
-        const int32_t pulse = Tia.hmoveClock + kPulseLag + kStepClocks * s;
-        if (pulse < kLineClocks) {
-            if (CountsInBlank(pulse, Line.hmoveBar)) ++thisLine;
-        } else if (CountsInBlank(pulse - kLineClocks, Tia.barNextLine)) {
-            ++nextLine;
-        }
-    }
-    for (unsigned k = 0; k < 5; ++k) {
-        if (!(Tia.hmoveLatched & (1u << k))) continue;
-        Tia.position[k] = WrapPixel(Tia.position[k] - thisLine);
-        Tia.pendingMotion[k] = static_cast<uint8_t>(Tia.pendingMotion[k] + nextLine);
-    }
-    Tia.hmoveStep = end;
-}
-
+// The steps before `clock` are carried out at once, object by object: a marked object takes an
+// extra clock at each step before the one that clears its mark (or at every step, when none
+// does), and those that fall in this line's blank move it now, those in the next line's blank
+// when it begins. The steps are numbered on from the HMOVE; a mark left set goes on for good,
+// so once the counter has run out the steps are kept small by moving the HMOVE's clock on.
 void MotionUpTo(int32_t clock) {
-    while (Tia.hmoveStep != TiaState::kHmoveDone) {
-        const int32_t step = Tia.hmoveStep;
-        const int32_t firstCompare = Tia.hmoveClock + kCompareLead + kStepClocks * step;
-        if (firstCompare >= clock) return;
-        // The steps before the clock, up to the first that can clear a mark (a motion register
-        // stored meanwhile carries the steps out to its store first, so the plan holds).
-        int32_t end =
-            std::min(step + (clock - 1 - firstCompare) / kStepClocks + 1, 2 * kCounterSteps);
-        for (unsigned k = 0; k < 5; ++k) {
-            const int32_t match = 8 - Tia.motion[k];
-            if ((Tia.hmoveLatched & (1u << k)) && match >= step && match < end) end = match;
+    if (Tia.hmoveStep == TiaState::kHmoveDone) return;
+    const int32_t step = Tia.hmoveStep;
+    const int32_t end = FirstStepAt(clock, kCompareLead);  // the steps compared before the clock
+    if (end <= step) return;
+    const int32_t thisLineEnd = FirstStepAt(BlankEnd(Line.hmoveBar), kPulseLag);
+    const int32_t nextLineFirst = FirstStepAt(kLineClocks, kPulseLag);
+    const int32_t nextLineEnd = FirstStepAt(kLineClocks + BlankEnd(Tia.barNextLine), kPulseLag);
+    const uint8_t latched = Tia.hmoveLatched;
+    for (unsigned k = 0; k < 5; ++k) {
+        const auto bit = static_cast<uint8_t>(1u << k);
+        if (!(latched & bit)) continue;
+        int32_t last = end;  // the steps [step, last) give this object an extra clock
+        const int32_t match = 8 - Tia.motion[k];
+        if (match >= step && match < end) {
+            last = match;
+            Tia.hmoveLatched = static_cast<uint8_t>(Tia.hmoveLatched & ~bit);
         }
-        if (end > step) {
-            SkipSteps(step, end);
-            continue;
-        }
-        const int32_t pulse = Tia.hmoveClock + kPulseLag + kStepClocks * step;
-        for (unsigned k = 0; k < 5; ++k) {
-            const auto bit = static_cast<uint8_t>(1u << k);
-            if (!(Tia.hmoveLatched & bit)) continue;
-            if (step < kCounterSteps && 8 - Tia.motion[k] == step) {
-                Tia.hmoveLatched = static_cast<uint8_t>(Tia.hmoveLatched & ~bit);
-            } else if (pulse < kLineClocks) {
-                if (CountsInBlank(pulse, Line.hmoveBar))
-                    Tia.position[k] = WrapPixel(Tia.position[k] - 1);
-            } else if (CountsInBlank(pulse - kLineClocks, Tia.barNextLine)) {
-                ++Tia.pendingMotion[k];
-            }
-        }
-        if (Tia.hmoveLatched == 0) {
-            Tia.hmoveStep = TiaState::kHmoveDone;
-            return;
-        }
-        // A mark left set goes on for good: the steps are kept small.
-        if (step >= 2 * kCounterSteps) {
-            Tia.hmoveClock += kStepClocks * kCounterSteps;
-            Tia.hmoveStep = step + 1 - kCounterSteps;
-        } else {
-            Tia.hmoveStep = step + 1;
-        }
+        Tia.position[k] = WrapPixel(Tia.position[k] - StepsWithin(step, last, step, thisLineEnd));
+        Tia.pendingMotion[k] = static_cast<uint8_t>(
+            Tia.pendingMotion[k] + StepsWithin(step, last, nextLineFirst, nextLineEnd));
     }
+    // The counter's last step with no mark left ends the motion; so does a step that clears the
+    // last mark.
+    if (Tia.hmoveLatched == 0 && (latched != 0 || end > 2 * kCounterSteps)) {
+        Tia.hmoveStep = TiaState::kHmoveDone;
+        return;
+    }
+    if (end <= 2 * kCounterSteps) {
+        Tia.hmoveStep = end;
+        return;
+    }
+    const int32_t rounds = (end - 2 * kCounterSteps - 1) / kCounterSteps + 1;
+    Tia.hmoveClock += kStepClocks * kCounterSteps * rounds;
+    Tia.hmoveStep = end - kCounterSteps * rounds;
 }
 
 void BeginLineTiming() {
@@ -456,10 +480,11 @@ void BeginLineTiming() {
     Line.hmoveBar = Tia.barNextLine;
     Tia.barNextLine = false;
     if (Line.hmoveBar) ShiftByBar();
-    for (unsigned k = 0; k < 5; ++k) {
-        if (Tia.pendingMotion[k] == 0) continue;
-        Tia.position[k] = WrapPixel(Tia.position[k] - Tia.pendingMotion[k]);
-        Tia.pendingMotion[k] = 0;
+    if (Tia.pendingMotion != decltype(Tia.pendingMotion){}) {
+        for (unsigned k = 0; k < 5; ++k) {
+            Tia.position[k] = WrapPixel(Tia.position[k] - Tia.pendingMotion[k]);
+            Tia.pendingMotion[k] = 0;
+        }
     }
     EndLineCopies();
 }

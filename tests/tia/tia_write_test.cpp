@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cpu/cpu.h"
+#include "core/frame/frame.h"
 #include "core/machine/bus.h"
 #include "core/tia/drawing_rules.h"
 #include "core/tia/tia.h"
@@ -436,6 +437,51 @@ TEST_F(TiaWriteTest, PowerOnPutsTheTiaBackToProgramStart) {
     EXPECT_EQ(Copies.active[Player0], kNoCopy);
     EXPECT_EQ(Copies.resetAt[Player0], kNoCopy);
     EXPECT_EQ(Tia.hmoveStep, TiaState::kHmoveDone);
+}
+
+// The frame driver draws a line late: a store of a register that the drawing reads first draws
+// the line up to the beam (up to 2 pixels past it for the playfield, 1 for the graphics, the
+// reflections and the enables). A store that leaves everything the drawing reads as it was
+// needs nothing drawn first; one that changes anything, even a latch it fills, does.
+TEST_F(TiaWriteTest, OnlyAStoreThatChangesWhatTheDrawingReadsDrawsUpToTheBeam) {
+    struct Case {
+        const char* what;
+        unsigned reg;
+        uint8_t before;  // stored first, with the beam in the blank
+        uint8_t value;
+        uint8_t latchedGrp1;  // Tia.delayedGrp1 before the store
+        int drawnTo;          // PixelsDrawn after the store at pixel 40: 0 when nothing was drawn
+    };
+    const Case cases[] = {
+        {"the same background", COLUBK, 0x44, 0x44, 0x00, 0},
+        {"another background", COLUBK, 0x44, 0x46, 0x00, 40},
+        {"the same player colour", COLUP1, 0x1E, 0x1E, 0x00, 0},
+        {"the same PF1", PF1, 0x81, 0x81, 0x00, 0},
+        {"another PF1", PF1, 0x81, 0x80, 0x00, 42},
+        {"the same ENAM0", ENAM0, 0x02, 0x02, 0x00, 0},
+        {"ENAM0 with another bit than D1", ENAM0, 0x02, 0x03, 0x00, 41},
+        {"the same REFP0", REFP0, 0x08, 0x08, 0x00, 0},
+        {"the same GRP0, GRP1 already latched", GRP0, 0x55, 0x55, 0x0F, 0},
+        {"the same GRP0, GRP1 not yet latched", GRP0, 0x55, 0x55, 0x00, 41},
+        {"another GRP0", GRP0, 0x55, 0x54, 0x0F, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PowerOnState();
+        AddressSpace[GRP1] = 0x0F;
+        BeamPixel = kBeamInBlank;
+        TiaWrite[c.reg](AddressSpace, c.reg, c.before);
+        Tia.delayedGrp1 = c.latchedGrp1;
+        DriverLine.space = AddressSpace;
+        DriverLine.probePixel = kVisiblePixels;
+        EndLineCopies();
+        BeginLineDrawing();
+        PixelsDrawn = 0;
+        BeamPixel = 40;
+        TiaWrite[c.reg](AddressSpace, c.reg, c.value);
+        EXPECT_EQ(PixelsDrawn, c.drawnTo);
+        BeamPixel = kBeamInBlank;
+    }
 }
 
 }  // namespace
