@@ -83,6 +83,17 @@ Measure RunFor(TForm1& form, int position, double seconds) {
     return MeasureFor([&] { form.Button1Click(); }, seconds);
 }
 
+// Runs at `rate` frames a second. A moved scroll bar at position p asks for p + 1 frames a
+// second, while the window starts at position 60 asking for 60: the position is chosen from the
+// rate the window asks for now.
+Measure RunAt(TForm1& form, int rate, double seconds) {
+    if (static_cast<int>(frameRate) != rate) {
+        if (form.ScrollBar1->value() == rate - 1) form.ScrollBar1->setValue(rate);
+        form.ScrollBar1->setValue(rate - 1);
+    }
+    return MeasureFor([&] { form.Button1Click(); }, seconds);
+}
+
 void Print(const QString& example, const Measure& measure, int target) {
     std::printf(
         "%-14s %7.3f frames/s of %d, %5.3f s of processor time per second (%.1f %% of one "
@@ -150,10 +161,9 @@ int main(int argc, char** argv) {
             form.Inspector->keepProbing->setChecked(true);
             form.xmgMouseDown(Qt::LeftButton, Qt::NoModifier, 160, 150);
         }
-        Print(example, RunFor(form, 60, seconds), 60);
-        Print(example, RunFor(form, form.ScrollBar1->maximum(), seconds),
-              form.ScrollBar1->maximum() + 1);
-        form.ScrollBar1->setValue(60);
+        const int fastest = form.ScrollBar1->maximum() + 1;
+        Print(example, RunAt(form, 60, seconds), 60);
+        Print(example, RunAt(form, fastest, seconds), fastest);
         if (inspector) {
             RunCondition never;
             never.kind = RunCondition::Kind::ReachesAddress;
