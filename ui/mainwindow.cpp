@@ -185,6 +185,10 @@ const QList<QPair<QString, QString>> ConsoleKeys = {
     {QStringLiteral("F4"), QStringLiteral("Left difficulty A / B (Machine menu shows it)")},
     {QStringLiteral("F5"), QStringLiteral("Right difficulty A / B (Machine menu shows it)")},
     {QStringLiteral("Esc"), QStringLiteral("Stop a run")},
+    {QStringLiteral("F6 / F7 / F8"),
+     QStringLiteral("In the Inspector: step an instruction / a line / a frame")},
+    {QStringLiteral("Shift+F6 / F7 / F8"),
+     QStringLiteral("In the Inspector: step back an instruction / a line / a frame")},
 };
 
 }  // namespace

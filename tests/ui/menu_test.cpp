@@ -77,6 +77,7 @@ class MenuTest : public QObject {
         QVERIFY(modal);
         QCOMPARE(title, QStringLiteral("Keys"));
         // The console's keys first, then each menu shortcut with its menu item.
+        // clang-format off
         const QStringList console = {
             "Arrows",  "Joystick",
             "Ctrl",    "Fire button",
@@ -88,7 +89,12 @@ class MenuTest : public QObject {
             "F4",      "Left difficulty A / B (Machine menu shows it)",
             "F5",      "Right difficulty A / B (Machine menu shows it)",
             "Esc",     "Stop a run",
+            "F6 / F7 / F8",
+                "In the Inspector: step an instruction / a line / a frame",
+            "Shift+F6 / F7 / F8",
+                "In the Inspector: step back an instruction / a line / a frame",
         };
+        // clang-format on
         QCOMPARE(shown.mid(0, console.size()), console);
         const qsizetype reload = shown.indexOf(QStringLiteral("Ctrl+R"));
         QVERIFY(reload >= console.size() && reload % 2 == 0);
