@@ -55,6 +55,7 @@ std::vector<std::string> Written(const RunnerOptions& options) {
     if (!options.symbolsPath.empty()) args.push_back("--symbols=" + options.symbolsPath);
     if (!options.listingPath.empty()) args.push_back("--listing=" + options.listingPath);
     if (!options.tracePath.empty()) args.push_back("--trace=" + options.tracePath);
+    if (!options.until.empty()) args.push_back("--until=" + options.until);
     if (options.undocumented) args.emplace_back("--undocumented");
     args.push_back(std::string("--bank-scheme=") + BankSchemeName(options.bankScheme));
     args.emplace_back("--");
