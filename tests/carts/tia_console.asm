@@ -11,7 +11,7 @@
     ORG $80
 Scratch         ds 1
 Timer8          ds 5            ; INTIM 8, 9, 16, 17 and 24 cycles after TIM8T := 78h
-Timer64         ds 2            ; INTIM 64 and 66 cycles after TIM64T := 78h
+Timer64         ds 3            ; INTIM 64, 66 and 65 cycles after TIM64T := 78h
 Undriven        ds 1            ; what LDY INPT0 (zero page) reads
 
     SEG code
@@ -445,6 +445,15 @@ Reset:
     REPEND
     lda INTIM               ; d = 66
     sta Timer64+1
+    sta WSYNC
+    lda #$78
+    sta TIM64T
+    bit Scratch
+    REPEAT 29
+    nop
+    REPEND
+    lda INTIM               ; d = 65
+    sta Timer64+2
     sta WSYNC
     ; the TIA drives only D7 of INPT0: D6-D0 keep the operand byte, 08h
     ldy $08                 ; INPT0

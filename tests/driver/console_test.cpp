@@ -131,7 +131,7 @@ TEST_F(ConsoleTest, HmoveMovesByTheClocksThatFallInTheBlank) {
 }
 
 // TIM8T := 78h ending at cycle 6, INTIM loaded ending d cycles later: 77h up to d = 8, 76h for
-// 9-16, 75h from 17; TIM64T: 77h at d = 64, 76h at 66. LDY $08 (INPT0 in zero page) reads the
+// 9-16, 75h from 17; TIM64T: 77h up to d = 65, 76h from 66. LDY $08 (INPT0 in zero page) reads the
 // operand byte, 08h, in the bits the TIA does not drive.
 TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
     const uint16_t timer8 = Label("Timer8");
@@ -139,6 +139,7 @@ TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
     for (unsigned k = 0; k < 5; ++k) EXPECT_EQ(AddressSpace[timer8 + k], expected8[k]) << k;
     EXPECT_EQ(AddressSpace[Label("Timer64")], 0x77);      // d = 64
     EXPECT_EQ(AddressSpace[Label("Timer64") + 1], 0x76);  // d = 66
+    EXPECT_EQ(AddressSpace[Label("Timer64") + 2], 0x77);  // d = 65
     EXPECT_EQ(AddressSpace[Label("Undriven")], 0x08);
 }
 
