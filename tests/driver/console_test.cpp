@@ -143,6 +143,15 @@ TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
     EXPECT_EQ(AddressSpace[Label("Undriven")], 0x08);
 }
 
+// A read-modify-write stores twice, the byte it read one cycle before the result: ROR COLUPF,X
+// ending at cycle 40 reads INPT0 as 00h, which shows from pixel 49 for one cycle, and stores
+// 80h (the carry rotated in), which shows from 52 as a store ending at cycle 40 does.
+TEST_F(ConsoleTest, AReadModifyWriteStoresTheByteItReadACycleBeforeTheResult) {
+    ExpectRows({
+        {235, "ROR COLUPF,X ending at cycle 40", {{0, kField}, {49, 0x00}, {52, 0x80}}},
+    });
+}
+
 // ---- Cartridges whose rows are counted from a marker line ----
 //
 // tia_playfield_rules.asm and tia_object_rules.asm: row n lies n lines below the marker line
