@@ -1,7 +1,8 @@
 // The 6532's interval timer and its two ports.
 //
 // The timer counts processor cycles: a store of N to TIM8T, TIM64T or T1024T makes the count
-// N - 1 at once and lowers it by one every interval (8, 64 or 1024 cycles) after that; TIM1T
+// N - 1 at once (TIM64T a cycle after the writing instruction, see WriteTimer) and lowers it by
+// one every interval (8, 64 or 1024 cycles) after that; TIM1T
 // counts one per cycle from its write. When a prescaled count passes below zero the chip raises
 // its flag and drops to one count per cycle, so a game that polls late still sees how late it
 // is; after a second pass through zero this program holds the count at 0 until the next timer

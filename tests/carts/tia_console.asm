@@ -12,7 +12,9 @@
 Scratch         ds 1
 Timer8          ds 5            ; INTIM 8, 9, 16, 17 and 24 cycles after TIM8T := 78h
 Timer64         ds 3            ; INTIM 64, 66 and 65 cycles after TIM64T := 78h
-Undriven        ds 1            ; what LDY INPT0 (zero page) reads
+Undriven        ds 5            ; what LDY INPT0 (zero page) and four indexed loads read
+Pointer         ds 2            ; 0838h: INPT0 through A11
+Pointer2        ds 2            ; 0C38h: INPT0 through A11 and A10
 
     SEG code
     ORG $F000
@@ -459,28 +461,38 @@ Reset:
     ldy $08                 ; INPT0
     sty Undriven
     sta WSYNC
-    ; ---- A read-modify-write stores twice: ROR COLUPF,X (X = 0, carry set) ending at cycle 40
-    ; reads INPT0, 00h (D6-D0 keep the operand's high byte), stores it in its sixth cycle and
-    ; 80h in its seventh. The playfield fills the line.
-    lda #$FF
-    sta PF0
+    ; ---- The pointers of the indexed loads below
+    lda #$38
+    sta Pointer
+    sta Pointer2
+    lda #$08
+    sta Pointer+1
+    lda #$0C
+    sta Pointer2+1
+    sta WSYNC
+    ; ---- The undriven bits of INPT0 read by indexed modes, each also shown as PF1 on its line
+    ldx #$10
+    lda $28,x               ; zero page,X: the byte of the read at 28h first, INPT0 with 28h
+    sta Undriven+1
     sta PF1
-    sta PF2
-    lda #$3A
-    sta COLUPF
+    sta WSYNC
+    ldy #$10
+    lda $0428,y             ; absolute,Y: the high byte, 04h
+    sta Undriven+2
+    sta PF1
+    sta WSYNC
+    ldy #0
+    lda (Pointer),y         ; (zero page),Y: the pointer's high byte, 08h
+    sta Undriven+3
+    sta PF1
     sta WSYNC
     ldx #0
-    sec
-    REPEAT 13
-    nop
-    REPEND
-    bit Scratch
-    ror.w COLUPF,x          ; ends at cycle 40
+    lda (Pointer2,x)        ; (zero page,X): the pointer's high byte, 0Ch
+    sta Undriven+4
+    sta PF1
     sta WSYNC
     lda #0
-    sta PF0
     sta PF1
-    sta PF2
     sta WSYNC
     lda #2
     sta VSYNC

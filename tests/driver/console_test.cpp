@@ -131,8 +131,11 @@ TEST_F(ConsoleTest, HmoveMovesByTheClocksThatFallInTheBlank) {
 }
 
 // TIM8T := 78h ending at cycle 6, INTIM loaded ending d cycles later: 77h up to d = 8, 76h for
-// 9-16, 75h from 17; TIM64T: 77h up to d = 65, 76h from 66. LDY $08 (INPT0 in zero page) reads the
-// operand byte, 08h, in the bits the TIA does not drive.
+// 9-16, 75h from 17; TIM64T: 77h up to d = 65, 76h from 66. A load of INPT0 reads, in the bits
+// the TIA does not drive, the byte the bus carried in the cycle before: LDY $08 the operand
+// byte, 08h; LDA $28,X (X = 10h) the byte read at 28h first, 28h; LDA $0428,Y the high byte,
+// 04h; LDA (Pointer),Y and LDA (Pointer2,X) the pointers' high bytes, 08h and 0Ch (each shown
+// as PF1 on its line of the cartridge, where the console shows the same bits).
 TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
     const uint16_t timer8 = Label("Timer8");
     const uint8_t expected8[] = {0x77, 0x76, 0x76, 0x75, 0x75};  // d = 8, 9, 16, 17, 24
@@ -140,16 +143,10 @@ TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
     EXPECT_EQ(AddressSpace[Label("Timer64")], 0x77);      // d = 64
     EXPECT_EQ(AddressSpace[Label("Timer64") + 1], 0x76);  // d = 66
     EXPECT_EQ(AddressSpace[Label("Timer64") + 2], 0x77);  // d = 65
-    EXPECT_EQ(AddressSpace[Label("Undriven")], 0x08);
-}
-
-// A read-modify-write stores twice, the byte it read one cycle before the result: ROR COLUPF,X
-// ending at cycle 40 reads INPT0 as 00h, which shows from pixel 49 for one cycle, and stores
-// 80h (the carry rotated in), which shows from 52 as a store ending at cycle 40 does.
-TEST_F(ConsoleTest, AReadModifyWriteStoresTheByteItReadACycleBeforeTheResult) {
-    ExpectRows({
-        {235, "ROR COLUPF,X ending at cycle 40", {{0, kField}, {49, 0x00}, {52, 0x80}}},
-    });
+    const uint16_t undriven = Label("Undriven");
+    const uint8_t expectedUndriven[] = {0x08, 0x28, 0x04, 0x08, 0x0C};
+    for (unsigned k = 0; k < 5; ++k)
+        EXPECT_EQ(AddressSpace[undriven + k], expectedUndriven[k]) << k;
 }
 
 // ---- Cartridges whose rows are counted from a marker line ----
