@@ -1,7 +1,8 @@
 // The 6532's interval timer and its two ports.
 //
 // The timer counts processor cycles: a store of N to TIM8T, TIM64T or T1024T makes the count
-// N - 1 at once and lowers it by one every interval (8, 64 or 1024 cycles) after that; TIM1T
+// N - 1 at once (TIM64T a cycle after the writing instruction, see WriteTimer) and lowers it by
+// one every interval (8, 64 or 1024 cycles) after that; TIM1T
 // counts one per cycle from its write. When a prescaled count passes below zero the chip raises
 // its flag and drops to one count per cycle, so a game that polls late still sees how late it
 // is; after a second pass through zero this program holds the count at 0 until the next timer
@@ -81,8 +82,13 @@ void StoreSwchb(uint8_t* space, unsigned, uint8_t) {
 // TIM1T, TIM8T, TIM64T and T1024T. The image goes to 294h-297h whichever mirror was used.
 // The count falls for the first time with the write itself: a prescaled interval sets its
 // prescaler so that the writing instruction's own cycles, counted off right after it, take it
-// below zero, leaving the count at N - 1 and the next fall a whole interval away. The one-cycle
-// interval counts those cycles off the new count directly.
+// below zero, leaving the count at N - 1 and the next fall a whole interval away. TIM64T falls
+// one cycle later, in the cycle after the writing instruction, as the console's does: a load
+// ending 65 cycles after the store still reads N - 1, one ending 66 cycles after reads N - 2
+// (no load can end early enough to see N). The one-cycle interval counts the writing
+// instruction's cycles off the new count directly.
+inline constexpr uint8_t kTim64tShift = 6;
+
 template <uint8_t Shift>
 void WriteTimer(uint8_t* space, unsigned slot, uint8_t value) {
     space[0x290 + (slot & 0x07)] = value;
@@ -90,8 +96,10 @@ void WriteTimer(uint8_t* space, unsigned slot, uint8_t value) {
     StoreFlagWord(space, 0);
     Timer.wrapped = false;
     Timer.shift = Shift;
-    if constexpr (Shift != kOneCycleShift)
-        Timer.prescaler = static_cast<int16_t>(InstructionCycles - 1);
+    if constexpr (Shift != kOneCycleShift) {
+        constexpr int kLater = Shift == kTim64tShift ? 1 : 0;
+        Timer.prescaler = static_cast<int16_t>(InstructionCycles - 1 + kLater);
+    }
 }
 
 // ---- Read handlers ----
@@ -127,10 +135,10 @@ constexpr std::array<WriteHandler, 32> RiotWrite = [] {
     std::array<WriteHandler, 32> table{};
     table.fill(&IgnoreStore);  // SWCHA, SWACNT, SWBCNT and 0Ch-0Fh: inputs and nothing
     table[SWCHB] = table[SWCHB + 0x08] = table[SWCHB + 0x10] = table[SWCHB + 0x18] = &StoreSwchb;
-    table[TIM1T - 0x10] = table[TIM1T] = &WriteTimer<0>;     // 1 cycle per count
-    table[TIM8T - 0x10] = table[TIM8T] = &WriteTimer<3>;     // 8
-    table[TIM64T - 0x10] = table[TIM64T] = &WriteTimer<6>;   // 64
-    table[T1024T - 0x10] = table[T1024T] = &WriteTimer<10>;  // 1024
+    table[TIM1T - 0x10] = table[TIM1T] = &WriteTimer<0>;               // 1 cycle per count
+    table[TIM8T - 0x10] = table[TIM8T] = &WriteTimer<3>;               // 8
+    table[TIM64T - 0x10] = table[TIM64T] = &WriteTimer<kTim64tShift>;  // 64
+    table[T1024T - 0x10] = table[T1024T] = &WriteTimer<10>;            // 1024
     return table;
 }();
 

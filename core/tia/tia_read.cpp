@@ -12,17 +12,58 @@ namespace vexmor {
 
 namespace {
 
+// The byte on the bus before the data read of an indexed mode with base address `base`: the
+// base's high byte, or when the index carries into it, the byte of the read that the 6507
+// makes first at the address not yet carried into. That read is taken from the array when it
+// falls on RAM or the cartridge, and as the high byte when it falls on a register.
+uint8_t IndexedBusByte(const uint8_t* space, unsigned base, unsigned index) {
+    const auto high = static_cast<uint8_t>(base >> 8);
+    if ((base & 0xFFu) + index <= 0xFFu) return high;
+    const unsigned first = ((base & 0xFF00u) | ((base + index) & 0xFFu)) & kAddressMask;
+    const bool memory = (first & kRomStart) != 0 || (first & 0x0280u) == 0x0080u;
+    return memory ? space[first] : high;
+}
+
 // The TIA drives only some data lines on a read (D7-D6 for a collision latch, D7 for an input
-// port); the others keep what the bus last carried, the byte the processor fetched in the cycle
-// before. For the data read of a zero-page or absolute instruction (opcode bits 4-2 = 001 or
-// 011) that is the last byte of its operand; the other ways to reach a register (indexed and
-// indirect modes, pointer fetches, the stack) read 0 in those bits here.
+// port); the others keep what the bus last carried, the byte of the cycle before the read. The
+// opcode's bits 4-2 name its addressing mode, and the mode says what that byte was:
+//   zero page        the operand byte
+//   absolute         the operand's high byte
+//   zero page,X/Y    the byte read first at the unindexed address: the RAM byte there, or for a
+//                    register the operand byte
+//   absolute,X/Y     the operand's high byte, or the first read's byte (IndexedBusByte)
+//   (zero page),Y    the pointer's high byte, or the first read's byte (IndexedBusByte)
+//   (zero page,X)    the pointer's high byte
+// This runs only in the TIA's read handlers, so other accesses pay nothing for it. Other ways
+// to reach a register (a pointer fetched from the TIA's addresses, the stack) read 0 in those
+// bits here.
+inline bool PointerInRam(unsigned p) { return (p & 0x80u) != 0 && p != 0xFFu; }
+
 uint8_t LastBusByte(const uint8_t* space) {
-    const unsigned opcode = space[Cpu.PC & kAddressMask];
-    const unsigned mode = (opcode >> 2) & 7u;
-    if (mode == 1) return space[(Cpu.PC + 1u) & kAddressMask];  // zero page
-    if (mode == 3) return space[(Cpu.PC + 2u) & kAddressMask];  // absolute
-    return 0;
+    const unsigned pc = Cpu.PC;
+    const unsigned opcode = space[pc & kAddressMask];
+    const unsigned operand = space[(pc + 1u) & kAddressMask];
+    const unsigned word = operand | unsigned{space[(pc + 2u) & kAddressMask]} << 8;
+    const bool aluGroup = (opcode & 1u) != 0;  // cc = 01 or 11
+    switch ((opcode >> 2) & 7u) {
+        case 0: {  // (zero page,X) in the ALU groups
+            const unsigned p = (operand + unsigned{Cpu.X}) & 0xFFu;
+            return aluGroup && PointerInRam(p) ? space[(p + 1u) & 0xFFu] : 0;
+        }
+        case 1: return static_cast<uint8_t>(operand);
+        case 3: return static_cast<uint8_t>(word >> 8);
+        case 4: {  // (zero page),Y in the ALU groups
+            if (!aluGroup || !PointerInRam(operand)) return 0;
+            const unsigned pointer = space[operand] | unsigned{space[(operand + 1u) & 0xFFu]} << 8;
+            return IndexedBusByte(space, pointer, Cpu.Y);
+        }
+        case 5: return (operand & 0x80u) != 0 ? space[operand] : static_cast<uint8_t>(operand);
+        case 6:  // absolute,Y in the ALU groups
+            return aluGroup ? IndexedBusByte(space, word, Cpu.Y) : 0;
+        case 7:  // absolute,X, or absolute,Y for the opcodes 9Eh, 9Fh, BEh and BFh
+            return IndexedBusByte(space, word, (opcode & 0xC2u) == 0x82u ? Cpu.Y : Cpu.X);
+        default: return 0;  // immediate and implied: no data read
+    }
 }
 
 template <uint8_t Driven, uint8_t (*Read)(uint8_t*, unsigned)>

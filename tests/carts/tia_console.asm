@@ -11,8 +11,10 @@
     ORG $80
 Scratch         ds 1
 Timer8          ds 5            ; INTIM 8, 9, 16, 17 and 24 cycles after TIM8T := 78h
-Timer64         ds 2            ; INTIM 64 and 66 cycles after TIM64T := 78h
-Undriven        ds 1            ; what LDY INPT0 (zero page) reads
+Timer64         ds 3            ; INTIM 64, 66 and 65 cycles after TIM64T := 78h
+Undriven        ds 5            ; what LDY INPT0 (zero page) and four indexed loads read
+Pointer         ds 2            ; 0838h: INPT0 through A11
+Pointer2        ds 2            ; 0C38h: INPT0 through A11 and A10
 
     SEG code
     ORG $F000
@@ -446,9 +448,51 @@ Reset:
     lda INTIM               ; d = 66
     sta Timer64+1
     sta WSYNC
+    lda #$78
+    sta TIM64T
+    bit Scratch
+    REPEAT 29
+    nop
+    REPEND
+    lda INTIM               ; d = 65
+    sta Timer64+2
+    sta WSYNC
     ; the TIA drives only D7 of INPT0: D6-D0 keep the operand byte, 08h
     ldy $08                 ; INPT0
     sty Undriven
+    sta WSYNC
+    ; ---- The pointers of the indexed loads below
+    lda #$38
+    sta Pointer
+    sta Pointer2
+    lda #$08
+    sta Pointer+1
+    lda #$0C
+    sta Pointer2+1
+    sta WSYNC
+    ; ---- The undriven bits of INPT0 read by indexed modes, each also shown as PF1 on its line
+    ldx #$10
+    lda $28,x               ; zero page,X: the byte of the read at 28h first, INPT0 with 28h
+    sta Undriven+1
+    sta PF1
+    sta WSYNC
+    ldy #$10
+    lda $0428,y             ; absolute,Y: the high byte, 04h
+    sta Undriven+2
+    sta PF1
+    sta WSYNC
+    ldy #0
+    lda (Pointer),y         ; (zero page),Y: the pointer's high byte, 08h
+    sta Undriven+3
+    sta PF1
+    sta WSYNC
+    ldx #0
+    lda (Pointer2,x)        ; (zero page,X): the pointer's high byte, 0Ch
+    sta Undriven+4
+    sta PF1
+    sta WSYNC
+    lda #0
+    sta PF1
     sta WSYNC
     lda #2
     sta VSYNC

@@ -131,15 +131,22 @@ TEST_F(ConsoleTest, HmoveMovesByTheClocksThatFallInTheBlank) {
 }
 
 // TIM8T := 78h ending at cycle 6, INTIM loaded ending d cycles later: 77h up to d = 8, 76h for
-// 9-16, 75h from 17; TIM64T: 77h at d = 64, 76h at 66. LDY $08 (INPT0 in zero page) reads the
-// operand byte, 08h, in the bits the TIA does not drive.
+// 9-16, 75h from 17; TIM64T: 77h up to d = 65, 76h from 66. A load of INPT0 reads, in the bits
+// the TIA does not drive, the byte the bus carried in the cycle before: LDY $08 the operand
+// byte, 08h; LDA $28,X (X = 10h) the byte read at 28h first, 28h; LDA $0428,Y the high byte,
+// 04h; LDA (Pointer),Y and LDA (Pointer2,X) the pointers' high bytes, 08h and 0Ch (each shown
+// as PF1 on its line of the cartridge, where the console shows the same bits).
 TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
     const uint16_t timer8 = Label("Timer8");
     const uint8_t expected8[] = {0x77, 0x76, 0x76, 0x75, 0x75};  // d = 8, 9, 16, 17, 24
     for (unsigned k = 0; k < 5; ++k) EXPECT_EQ(AddressSpace[timer8 + k], expected8[k]) << k;
     EXPECT_EQ(AddressSpace[Label("Timer64")], 0x77);      // d = 64
     EXPECT_EQ(AddressSpace[Label("Timer64") + 1], 0x76);  // d = 66
-    EXPECT_EQ(AddressSpace[Label("Undriven")], 0x08);
+    EXPECT_EQ(AddressSpace[Label("Timer64") + 2], 0x77);  // d = 65
+    const uint16_t undriven = Label("Undriven");
+    const uint8_t expectedUndriven[] = {0x08, 0x28, 0x04, 0x08, 0x0C};
+    for (unsigned k = 0; k < 5; ++k)
+        EXPECT_EQ(AddressSpace[undriven + k], expectedUndriven[k]) << k;
 }
 
 // ---- Cartridges whose rows are counted from a marker line ----

@@ -32,10 +32,18 @@ class TimerTest : public test::MachineTest {
     static uint8_t Flag() { return AddressSpace[kInterruptFlag]; }
 };
 
+// The cycles after the writing instruction at which a prescaled count first falls: TIM8T and
+// T1024T fall with the write itself, TIM64T in the cycle after the instruction (the console's
+// TIM64T := 78h stored ending at cycle 6 reads 77h up to a load ending at cycle 71).
+int FirstFall(unsigned interval) { return interval == 64 ? 1 : 0; }
+
 // What a program reads j cycles after the writing instruction of a prescaled interval has
-// been counted off, for a start value of 2: the count falls with the write, so 1 and 0 for
+// been counted off, for a start value of 2: 2 until the first fall, then 1 and 0 for
 // `interval` cycles each, then one count per cycle from FFh down to 0, where it stays.
 uint8_t ExpectedPrescaledCount(unsigned interval, unsigned j) {
+    const auto late = static_cast<unsigned>(FirstFall(interval));
+    if (j < late) return 2;
+    j -= late;
     if (j < 2 * interval) return static_cast<uint8_t>(1 - j / interval);
     const unsigned fast = j - 2 * interval;
     return fast < 255 ? static_cast<uint8_t>(255 - fast) : 0;
@@ -62,14 +70,18 @@ TEST_F(TimerTest, PrescaledIntervalsCountDownUnderflowAndRunOutAtOneCyclePerCoun
         for (unsigned j = 0; j < 2 * c.interval + 300; ++j) {
             if (j != 0) Advance(1);
             ASSERT_EQ(Intim(), ExpectedPrescaledCount(c.interval, j)) << "cycle " << j;
-            ASSERT_EQ(Flag(), j < 2 * c.interval ? 0x00 : 0x80) << "cycle " << j;
+            ASSERT_EQ(Flag(), j < 2 * c.interval + static_cast<unsigned>(FirstFall(c.interval))
+                                  ? 0x00
+                                  : 0x80)
+                << "cycle " << j;
         }
         EXPECT_EQ(TimerInterval(), 1u);
     }
 }
 
-// The count falls for the first time with the write, whatever the storing instruction's
-// length, and then once every interval; a store of 0 underflows with the write.
+// The count falls for the first time with the write (TIM64T one cycle after the writing
+// instruction), whatever the storing instruction's length, and then once every interval; a
+// store of 0 underflows with that first fall.
 TEST_F(TimerTest, APrescaledWriteLowersTheCountWithTheWriteThenOnceEveryInterval) {
     struct Case {
         unsigned address;
@@ -86,6 +98,10 @@ TEST_F(TimerTest, APrescaledWriteLowersTheCountWithTheWriteThenOnceEveryInterval
                                         << c.cycles << " cycles");
         PowerOnState();
         Store(c.address, c.value, c.cycles);
+        if (FirstFall(c.interval) != 0) {
+            EXPECT_EQ(Intim(), c.value);
+            Advance(FirstFall(c.interval));
+        }
         const uint8_t first = static_cast<uint8_t>(c.value - 1);
         EXPECT_EQ(Intim(), first);
         for (unsigned j = 1; j < c.interval; ++j) Advance(1);
@@ -101,6 +117,7 @@ TEST_F(TimerTest, AStoreOfZeroToAPrescaledIntervalUnderflowsWithTheWrite) {
         SCOPED_TRACE(address);
         PowerOnState();
         Store(address, 0);
+        Advance(address == 0x0296u ? FirstFall(64) : 0);
         EXPECT_EQ(Intim(), 0xFF);
         EXPECT_EQ(Flag(), 0x80);
         EXPECT_EQ(TimerInterval(), 1u);
@@ -174,7 +191,7 @@ TEST_F(TimerTest, UnderflowMasksThePrescalerWithTheIntervalItBeganWith) {
 
 TEST_F(TimerTest, TimintReadClearsTheFlagWordAndInstimNeverDoes) {
     Store(0x0296, 1);  // TIM64T
-    Advance(64);
+    Advance(FirstFall(64) + 64);
     ASSERT_EQ(Intim(), 0xFF);
     EXPECT_EQ(AddressSpace[0x286], 0x00);
     AddressSpace[0x286] = 0x11;
@@ -206,8 +223,9 @@ TEST_F(TimerTest, EveryTimerWriteClearsTheFlagAndKeepsItsImage) {
         SCOPED_TRACE(c.address);
         PowerOnState();
         Store(0x0296, 1);
-        Advance(64);  // underflow: flag up, one cycle per count
+        Advance(FirstFall(64) + 64);  // underflow: flag up, one cycle per count
         Store(c.address, 0x37);
+        Advance(FirstFall(c.interval));
         EXPECT_EQ(AddressSpace[c.image], 0x37);
         EXPECT_EQ(TimerInterval(), c.interval);
         // TIM1T counts the store's four cycles; a prescaled interval falls once with the write.
