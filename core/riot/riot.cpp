@@ -64,9 +64,12 @@ inline bool StepTimer(RiotTimer& timer, unsigned k) {
     return true;
 }
 
-// The same on the machine's timer, raising the flag at 285h of space.
-inline void Step(uint8_t* space, unsigned k) {
-    if (StepTimer(Timer, k)) StoreFlagWord(space, kFlagRaised);
+// Counts n cycles off `timer` in steps of at most 8, which the prescaler can take one at a
+// time. True when the flag rose on the way.
+inline bool CountOff(RiotTimer& timer, unsigned n) {
+    bool raised = StepTimer(timer, n & 7u);
+    for (unsigned pieces = n >> 3; pieces != 0; --pieces) raised = StepTimer(timer, 8) || raised;
+    return raised;
 }
 
 // ---- Write handlers ----
@@ -113,9 +116,7 @@ uint8_t ReadDirection(uint8_t*, unsigned) { return 0x00; }
 uint8_t ReadIntim(uint8_t*, unsigned) {
     if (InstructionCycles <= 1) return Timer.count;
     RiotTimer ahead = Timer;
-    const auto before = static_cast<unsigned>(InstructionCycles - 1);
-    StepTimer(ahead, before & 7u);
-    for (unsigned pieces = before >> 3; pieces != 0; --pieces) StepTimer(ahead, 8);
+    CountOff(ahead, static_cast<unsigned>(InstructionCycles - 1));
     return ahead.count;
 }
 
@@ -156,8 +157,7 @@ constexpr std::array<ReadHandler, 8> RiotRead = [] {
 }();
 
 void AdvanceTimerInSteps(uint8_t* space, uint8_t n) {
-    Step(space, n & 7u);
-    for (unsigned pieces = n >> 3; pieces != 0; --pieces) Step(space, 8);
+    if (CountOff(Timer, n)) StoreFlagWord(space, kFlagRaised);
 }
 
 void ResetRiot(uint8_t* space) {
