@@ -8,6 +8,7 @@
 // and everything below it (addressing, operation, flags) is inlined into that one function.
 #include "core/cpu/cpu.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/cpu/addressing.h"
@@ -105,13 +106,35 @@ struct StoreAndHigh : Shape<M, DataAccess::Store, Path::Bus> {
     }
 };
 
-// Changed in place in the array, or (Path::Bus) one bus read and then one bus write.
+// The 6507 writes a read-modify-write's operand twice: the byte it read in the instruction's
+// second-to-last cycle, the result in its last. A TIA or RIOT register sees both writes, the
+// first one CPU cycle (kEarlyStoreLead colour clocks) before the instruction's end; RAM, the
+// cartridge and the array's direct path end up the same with the result alone.
+inline bool IsRegister(unsigned address) {
+    return (address & kRomStart) == 0 && (address & 0x0280) != 0x0080;
+}
+
+template <Mode M>
+void WriteUnmodified(uint8_t* space, unsigned address, uint8_t value) {
+    const int32_t beam = BeamPixel;
+    BeamPixel = std::max(beam - kEarlyStoreLead, kBeamInBlank);
+    --InstructionCycles;
+    WriteData<M, Path::Bus>(space, address, value);
+    ++InstructionCycles;
+    BeamPixel = beam;
+}
+
+// Changed in place in the array, or (Path::Bus) one bus read and then the bus writes.
 template <Mode M, uint8_t (*Operation)(uint8_t), Path P>
 struct Modify : Shape<M, DataAccess::Modify, P> {
     static_assert(P == Path::Direct || P == Path::Bus);
     static void Run(uint8_t* space, unsigned a) {
         const unsigned address = EffectiveAddress<M, P, Access::Modify>(space, a);
-        WriteData<M, P>(space, address, Operation(ReadData<M, P>(space, address)));
+        const uint8_t value = ReadData<M, P>(space, address);
+        if constexpr (P == Path::Bus) {
+            if (IsRegister(address)) WriteUnmodified<M>(space, address, value);
+        }
+        WriteData<M, P>(space, address, Operation(value));
         Advance<Length(M)>();
     }
 };

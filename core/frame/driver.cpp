@@ -52,7 +52,10 @@ void DrawUpTo(int32_t end) {
         DrawSpan(lineSpace, PixelsDrawn, pixel + 1);
         Probe.capturedObjects = Line.objectMask[static_cast<std::size_t>(pixel)] & 0x3F;
         Probe.probeColumn = kProbeDisarmed;
-        std::memcpy(PageZeroMirror, lineSpace, sizeof PageZeroMirror);
+        if (!DriverLine.probePageZeroTaken) {
+            std::memcpy(PageZeroMirror, lineSpace, sizeof PageZeroMirror);
+        }
+        DriverLine.probePageZeroTaken = false;
         ProbeCapture.writers = TiaWriters;
         ProbeCapture.tia = Tia;
         ProbeCapture.copies = Copies;
@@ -77,6 +80,20 @@ void StartVisiblePart(uint8_t* space) {
     const bool probeHere =
         Probe.probeLine == BeamLine && Probe.probeColumn >= 0 && Probe.probeColumn < kVisiblePixels;
     probePixel = probeHere ? Probe.probeColumn : kNoProbePixel;
+    DriverLine.probePageZeroTaken = false;
+}
+
+// The instruction acting at `pixel` is next, and the probe's pixel lies before it. Its snapshot
+// shows page zero as the instructions before left it; its pixel is drawn now, unless the
+// instruction may still store to a register there (a read-modify-write's first store), and
+// then once it is drawn.
+void ServeProbeBefore(int32_t pixel) {
+    if (probePixel < pixel - kEarlyStoreLead) {
+        DrawUpTo(probePixel + 1);
+    } else if (!DriverLine.probePageZeroTaken) {
+        std::memcpy(PageZeroMirror, lineSpace, sizeof PageZeroMirror);
+        DriverLine.probePageZeroTaken = true;
+    }
 }
 
 // The line is drawn up to `end`, and the beam leaves the visible part.
@@ -197,9 +214,7 @@ RunStatus RunScanLineWith(uint8_t* space, L& listener) {
     // at pixel 160, after every pixel is drawn.
     while (NextInstructionPixel > served && NextInstructionPixel <= kVisiblePixels) {
         const int32_t pixel = NextInstructionPixel;
-        // The probe's pixel lies before this instruction: its snapshot is taken now, with page
-        // zero as the instructions before it left it.
-        if (probePixel < pixel) DrawUpTo(probePixel + 1);
+        if (probePixel < pixel) ServeProbeBefore(pixel);
         BeamPixel = pixel;
         bool pause = false;
         const RunStatus status = Execute(space, listener, pixel, pause);

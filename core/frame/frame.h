@@ -85,12 +85,15 @@ struct PausedFrame {
 };
 extern PausedFrame Paused;
 
-// The driver's own state within a line: the address space being drawn, and the probe's pixel in
-// it while the probe waits there (160 otherwise). Only a snapshot needs them.
+// The driver's own state within a line: the address space being drawn, the probe's pixel in it
+// while the probe waits there (160 otherwise), and whether PageZeroMirror already holds page zero
+// as it stood at that pixel (taken when the beam passed it, before the pixel could be drawn).
+// Only a snapshot needs them.
 struct DriverLineState {
     bool operator==(const DriverLineState&) const = default;
     uint8_t* space = nullptr;
     int32_t probePixel = 160;
+    bool probePageZeroTaken = false;
 };
 extern DriverLineState DriverLine;
 

@@ -60,6 +60,11 @@ inline void CatchUpWithBeamAhead(int32_t ahead) {
     if (BeamPixel != kBeamInBlank && PixelsDrawn < BeamPixel + ahead) DrawUpToBeamAhead(ahead);
 }
 
+// A read-modify-write through the bus stores to a register twice, the byte it read one CPU cycle
+// (three colour clocks) before its result, so the pixels up to three before the one where an
+// instruction acts may still change when it runs: the driver leaves them undrawn until then.
+inline constexpr int32_t kEarlyStoreLead = 3;
+
 // The TIA write-register images 00h-2Ch and the three unused slots after them.
 inline constexpr unsigned kTiaImagesEnd = 0x30;
 

@@ -376,11 +376,12 @@ constexpr std::array<WriteHandler, kTiaWriteSlots> kRegisterHandlers = [] {
     return t;
 }();
 
-// Every write is noted in the log before its register's handler runs.
+// Every write is noted in the log after its register's handler has run: the pixels that the
+// handler first draws (the probe's among them) were drawn with the writer before.
 template <unsigned Reg>
 void Logged(uint8_t* space, unsigned reg, uint8_t value) {
-    NoteTiaWrite(Reg, value);
     kRegisterHandlers[Reg](space, reg, value);
+    NoteTiaWrite(Reg, value);
 }
 
 template <std::size_t... Reg>

@@ -494,6 +494,29 @@ Reset:
     lda #0
     sta PF1
     sta WSYNC
+    ; ---- A read-modify-write stores twice: ROR COLUPF,X (X = 0, carry set) ending at cycle 40
+    ; reads INPT0, 00h (D6-D0 keep the operand's high byte), stores it in its sixth cycle and
+    ; 80h in its seventh. The playfield fills the line.
+    lda #$FF
+    sta PF0
+    sta PF1
+    sta PF2
+    lda #$3A
+    sta COLUPF
+    sta WSYNC
+    ldx #0
+    sec
+    REPEAT 13
+    nop
+    REPEND
+    bit Scratch
+    ror.w COLUPF,x          ; ends at cycle 40
+    sta WSYNC
+    lda #0
+    sta PF0
+    sta PF1
+    sta PF2
+    sta WSYNC
     lda #2
     sta VSYNC
 Halt:

@@ -149,6 +149,43 @@ TEST_F(ConsoleTest, TheTimerAndTheUndrivenBitsAsALoadReadsThem) {
         EXPECT_EQ(AddressSpace[undriven + k], expectedUndriven[k]) << k;
 }
 
+// A read-modify-write stores twice, the byte it read one cycle before the result: ROR COLUPF,X
+// ending at cycle 40 reads INPT0 as 00h, which shows from pixel 49 for one cycle, and stores
+// 80h (the carry rotated in), which shows from 52 as a store ending at cycle 40 does.
+TEST_F(ConsoleTest, AReadModifyWriteStoresTheByteItReadACycleBeforeTheResult) {
+    ExpectRows({
+        {229, "ROR COLUPF,X ending at cycle 40", {{0, kField}, {49, 0x00}, {52, 0x80}}},
+    });
+}
+
+// The probe sees the same: the byte read at pixels 49-51, stored in the instruction's cycle 39,
+// and the result from 52.
+TEST_F(ConsoleTest, TheProbeSeesBothStoresOfAReadModifyWrite) {
+    struct Case {
+        int32_t column;
+        uint8_t colour;
+        int32_t cycle;  // the line cycle of the store, -1 for one on an earlier line
+    };
+    const Case cases[] = {{48, kField, -1}, {49, 0x00, 39}, {51, 0x00, 39}, {52, 0x80, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        DriverTest::SetUp();
+        Start("tia_console");
+        ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
+        Probe = BeamProbe{229, c.column, kNothingCaptured};
+        ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
+        EXPECT_EQ(Probe.capturedObjects, MaskPlayfield);
+        const TiaWriteRecord& writer = ProbeCapture.writers[COLUPF];
+        EXPECT_EQ(writer.value, c.colour);
+        if (c.cycle < 0) {
+            EXPECT_GT(writer.line, 229);  // the lines count down
+        } else {
+            EXPECT_EQ(writer.line, 229);
+            EXPECT_EQ(writer.cycle, c.cycle);
+        }
+    }
+}
+
 // ---- Cartridges whose rows are counted from a marker line ----
 //
 // tia_playfield_rules.asm and tia_object_rules.asm: row n lies n lines below the marker line

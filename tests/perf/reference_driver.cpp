@@ -1,9 +1,11 @@
 // The driver's line drawn as a walk: every pixel of the line in turn, drawn as a span of its own
-// right after the instruction that acts there, if any. The timing, the frame loop and the rules
-// of what is drawn are the core's own; what this walk checks is the way the core's driver draws
-// a line in long spans, late and word by word, and carries copies and blocks across them.
+// once the beam has passed it and no instruction to come can still store there. The timing, the
+// frame loop and the rules of what is drawn are the core's own; what this walk checks is the way
+// the core's driver draws a line in long spans, late and word by word, and carries copies and
+// blocks across them.
 #include "tests/perf/reference_driver.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -16,6 +18,21 @@
 namespace vexmor::reference {
 namespace {
 
+// Draws the pixels from PixelsDrawn up to `end` one by one, serving the probe at its pixel
+// unless a store's catch-up through the driver already did.
+void WalkTo(uint8_t* space, int32_t end) {
+    for (; PixelsDrawn < end; ++PixelsDrawn) {
+        const int32_t i = PixelsDrawn;
+        DrawSpan(space, i, i + 1);
+        if (i == DriverLine.probePixel) {
+            DriverLine.probePixel = kVisiblePixels;
+            DriverLine.probePageZeroTaken = false;
+            Probe.capturedObjects = Line.objectMask[static_cast<std::size_t>(i)] & 0x3F;
+            Probe.probeColumn = kProbeDisarmed;
+        }
+    }
+}
+
 RunStatus RunScanLine(uint8_t* space) {
     WsyncHalt = false;
     BeginLineTiming();
@@ -25,19 +42,22 @@ RunStatus RunScanLine(uint8_t* space) {
     EndOfBlank();
     BeginLineDrawing();
     DriverLine.space = space;
-    // A playfield store draws ahead of the beam through the driver, which then serves the probe
-    // if its pixel lies there; the walk serves it otherwise.
+    // A store's catch-up through the driver draws the pixels before it and serves the probe if
+    // its pixel lies there; the walk serves it otherwise.
     const bool probeHere =
         Probe.probeLine == BeamLine && Probe.probeColumn >= 0 && Probe.probeColumn < kVisiblePixels;
     DriverLine.probePixel = probeHere ? Probe.probeColumn : kVisiblePixels;
+    DriverLine.probePageZeroTaken = false;
     PixelsDrawn = 0;
     // An instruction ending at cycle 76 acts at pixel 160, after the last pixel.
-    for (int i = 0; i <= kVisiblePixels; ++i) {
+    for (int32_t i = 0; i <= kVisiblePixels; ++i) {
         if (i == NextInstructionPixel) {
-            // Every pixel before this one is drawn: nothing for a register store to catch up.
             BeamPixel = i;
             const RunStatus status = Execute(space);
-            if (status & kFrameEndingStatus) return status;
+            if (status & kFrameEndingStatus) {
+                WalkTo(space, i);
+                return status;
+            }
             if (status & StatusWsync) {
                 HaltUntilLineEnd();
             } else {
@@ -45,18 +65,18 @@ RunStatus RunScanLine(uint8_t* space) {
             }
         }
         if (i == kVisiblePixels) break;
-        // A playfield store draws a little ahead of the beam: those pixels are done.
-        if (PixelsDrawn <= i) {
-            DrawSpan(space, i, i + 1);
-            PixelsDrawn = i + 1;
-        }
-        if (i == Probe.probeColumn && BeamLine == Probe.probeLine) {
-            DriverLine.probePixel = kVisiblePixels;
-            Probe.capturedObjects = Line.objectMask[static_cast<std::size_t>(i)] & 0x3F;
-            Probe.probeColumn = kProbeDisarmed;
+        // Page zero as the beam passes the probe's pixel, before the next instruction runs.
+        if (i == DriverLine.probePixel) {
             std::memcpy(PageZeroMirror, space, sizeof PageZeroMirror);
+            DriverLine.probePageZeroTaken = true;
         }
+        // Each pixel once the beam has passed it, but none of the last three before the next
+        // instruction (its read-modify-write may store there first): they wait for it. A
+        // playfield store draws a little ahead of the beam: those pixels are done.
+        const int32_t next = NextInstructionPixel > i ? NextInstructionPixel : kVisiblePixels * 2;
+        WalkTo(space, std::min(i + 1, next - kEarlyStoreLead));
     }
+    WalkTo(space, kVisiblePixels);
     BeamPixel = kBeamInBlank;
     DrawPastEdge(space);
     return WsyncHalt ? StatusWsync : 0;
