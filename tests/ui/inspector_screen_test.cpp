@@ -19,9 +19,7 @@ namespace vexmor {
 
 namespace {
 
-constexpr uint8_t kRed = 0x46;  // ui_inspector's player 0, on lines 279 down to 260
-constexpr int kPlayerBandTop = 299 - 279;
-constexpr int kPlayerBandBottom = 299 - 260;
+using namespace test::inspector_cart;
 
 QRect ScreenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 

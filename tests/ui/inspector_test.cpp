@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-#include "analysis/dump.h"
 #include "analysis/symbols.h"
 #include "core/machine/machine.h"
 #include "core/tia/tia.h"
@@ -26,12 +25,7 @@ namespace vexmor {
 
 namespace {
 
-// Colours of ui_inspector's picture below SetBackground.
-constexpr uint8_t kOrange = 0x2E;
-constexpr uint8_t kRed = 0x46;  // player 0
-// Picture rows of its player band: lines 279 down to 260.
-constexpr int kPlayerBandTop = 299 - 279;
-constexpr int kPlayerBandBottom = 299 - 260;
+using namespace test::inspector_cart;
 
 // A label's address on the 13 lines the 6507 drives, as the trace's addresses are compared.
 uint16_t Label(const char* name) {
@@ -43,12 +37,6 @@ uint16_t Label(const char* name) {
     const auto symbol = symbols.find(name);
     if (symbol == symbols.end()) qFatal("no label %s", name);
     return static_cast<uint16_t>(symbol->second & kAddressMask);
-}
-
-QStringList Dump(const uint8_t* pageZero) {
-    QStringList lines;
-    for (const std::string& line : DumpPageZero(pageZero)) lines << QString::fromStdString(line);
-    return lines;
 }
 
 // The row of the trace whose instruction stands at `address`, the first from `from` on.
@@ -363,7 +351,8 @@ class InspectorTest : public QObject {
         const TracedInstruction& next = inspector.Trace()[std::size_t(row) + 1];
         QVERIFY(next.line < line || next.pixel > pixel);
         // Page zero after it is what the probe saw there.
-        QCOMPARE(inspector.tracePanel->stateDump->toPlainText().split('\n'), Dump(PageZeroMirror));
+        QCOMPARE(inspector.tracePanel->stateDump->toPlainText().split('\n'),
+                 test::DumpLines(PageZeroMirror));
         QVERIFY(inspector.probeRegisters->text().startsWith(
             QStringLiteral("A=%1").arg(entry.A, 2, 16, QLatin1Char('0')).toUpper()));
         // The background was last written at OrangeBackground, in this frame.

@@ -5,7 +5,6 @@
 #include <array>
 #include <memory>
 
-#include "analysis/dump.h"
 #include "core/tia/tia.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/ui/window_test_main.h"
@@ -16,17 +15,11 @@ namespace {
 
 // Colours of ui_probe's picture.
 constexpr uint8_t kBackground = 0x84;
-constexpr uint8_t kYellow = 0x1E;  // playfield and ball
-constexpr uint8_t kRed = 0x46;     // player 1
+constexpr uint8_t kYellow = 0x1E;      // playfield and ball
+constexpr uint8_t kPlayer1Red = 0x46;  // player 1
 constexpr QRgb kBackgroundRgb = 0xFF6058EC;
 constexpr QRgb kYellowRgb = 0xFFFCFC98;
 constexpr QRgb kBlack = 0xFF000000;
-
-QStringList Dump(const uint8_t* pageZero) {
-    QStringList lines;
-    for (const std::string& line : DumpPageZero(pageZero)) lines << QString::fromStdString(line);
-    return lines;
-}
 
 }  // namespace
 
@@ -82,7 +75,7 @@ class ProbeTest : public QObject {
         QTest::newRow("playfield alone")
             << int(kYellow) << 50 << 70 << int(MaskPlayfield) << int(PF1) << 0xFF;
         QTest::newRow("player 1 alone")
-            << int(kRed) << 90 << 110 << int(MaskPlayer1) << int(GRP1) << 0xFF;
+            << int(kPlayer1Red) << 90 << 110 << int(MaskPlayer1) << int(GRP1) << 0xFF;
         QTest::newRow("background clears all")
             << int(kBackground) << 130 << 150 << 0 << int(GRP1) << 0x00;
     }
@@ -106,7 +99,7 @@ class ProbeTest : public QObject {
         QCOMPARE(Probe.capturedObjects, uint8_t(objects));
         QCOMPARE(Ticks(), uint8_t(objects));
         QCOMPARE(PageZeroMirror[address], uint8_t(value));
-        QCOMPARE(window_->MemoLines(), Dump(PageZeroMirror));
+        QCOMPARE(window_->MemoLines(), test::DumpLines(PageZeroMirror));
     }
 
     void captureDuringRunIsShownByThatPass() {
@@ -130,7 +123,7 @@ class ProbeTest : public QObject {
         QVERIFY(!tickedBeforeCapture);
         QCOMPARE(frameCounter, clickedAt + 1);  // the click only armed the probe
         QCOMPARE(shownByNextPass, uint8_t(MaskBall));
-        QCOMPARE(window_->MemoLines(), Dump(PageZeroMirror));
+        QCOMPARE(window_->MemoLines(), test::DumpLines(PageZeroMirror));
     }
 
     void probeOnTheBottomRowNeverFires() {

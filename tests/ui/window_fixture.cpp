@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <string>
 
+#include "analysis/dump.h"
 #include "core/machine/machine.h"
 
 namespace vexmor::test {
@@ -130,5 +131,11 @@ QString ExamplePath(std::string_view stem) {
 }
 
 QString ExamplesFolder() { return QStringLiteral(VEXMOR_EXAMPLES_DIR); }
+
+QStringList DumpLines(const uint8_t* pageZero) {
+    QStringList lines;
+    for (const std::string& line : DumpPageZero(pageZero)) lines << QString::fromStdString(line);
+    return lines;
+}
 
 }  // namespace vexmor::test

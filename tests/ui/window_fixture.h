@@ -87,6 +87,18 @@ class WindowFixture {
     std::unique_ptr<TAboutBox> about_;
 };
 
+// The lines of the dump of a page-zero snapshot, as the window's dump shows them.
+QStringList DumpLines(const uint8_t* pageZero);
+
+// The ui_inspector cartridge's picture below SetBackground: its colours, and the picture rows of
+// its player band (lines 279 down to 260).
+namespace inspector_cart {
+constexpr uint8_t kOrange = 0x2E;
+constexpr uint8_t kRed = 0x46;  // player 0
+constexpr int kPlayerBandTop = 299 - 279;
+constexpr int kPlayerBandBottom = 299 - 260;
+}  // namespace inspector_cart
+
 // The built image of tests/carts/<stem>.asm.
 QString CartridgePath(std::string_view stem);
 // The built image of examples/<stem>.asm.
