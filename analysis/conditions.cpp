@@ -114,9 +114,8 @@ std::optional<std::string> StoreRegisterByName(std::string_view text) {
     return RegisterByName(text, &StoreRegisterName);
 }
 
-bool StoresTo(const TracedInstruction& entry, const std::string& name) {
-    if (entry.access != TracedAccess::Store) return false;
-    const char* reached = StoreRegisterName(entry.address);
+bool StoreReaches(uint16_t address, const std::string& name) {
+    const char* reached = StoreRegisterName(address);
     return reached && name == reached;
 }
 

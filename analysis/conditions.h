@@ -25,8 +25,13 @@ std::optional<uint8_t> ParseByte(std::string_view text);
 std::optional<int32_t> ParseLineNumber(std::string_view text);
 // The hardware name of a register that a store can reach (TIA or RIOT), in capitals, or nothing.
 std::optional<std::string> StoreRegisterByName(std::string_view text);
+// True when a store to `address` reaches the register of that hardware name (any mirror).
+bool StoreReaches(uint16_t address, const std::string& name);
 // True when the traced instruction stored to the register of that hardware name (any mirror).
-bool StoresTo(const TracedInstruction& entry, const std::string& name);
+// Searches ask it of every row of a frame, most of them no store: that answer costs no call.
+inline bool StoresTo(const TracedInstruction& entry, const std::string& name) {
+    return entry.access == TracedAccess::Store && StoreReaches(entry.address, name);
+}
 
 // One condition.
 struct RunCondition {

@@ -15,14 +15,6 @@ namespace {
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t kUnknown = kNever;
 
-// What a condition needs to remember from one instruction to the next: whether it held after
-// the instruction before (a condition on a line holds on the first of the instructions in a row
-// that meet it), and each changed-RAM term's byte before the instruction.
-struct ConditionState {
-    bool held = false;
-    std::vector<uint8_t> before;
-};
-
 }  // namespace
 
 struct Debugger::Kept {
@@ -34,6 +26,15 @@ struct Debugger::Kept {
 // the frame pauses after it.
 class Debugger::Watch : public FrameListener {
   public:
+    // What a condition needs to remember from one instruction to the next: whether it held
+    // after the instruction before (a condition on a line holds on the first of the
+    // instructions in a row that meet it), and each changed-RAM term's byte before the
+    // instruction.
+    struct ConditionState {
+        bool held = false;
+        std::vector<uint8_t> before;
+    };
+
     explicit Watch(Debugger& debugger) : d_(debugger) {}
 
     Mode mode = Mode::Run;

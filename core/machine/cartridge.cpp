@@ -326,7 +326,7 @@ bool KnownSize(std::size_t size) {
     return false;
 }
 
-std::string SizeText(std::size_t size) {
+std::string KilobyteText(std::size_t size) {
     return size % kKilobyte == 0 ? std::to_string(size / kKilobyte) + "K"
                                  : std::to_string(size) + " bytes";
 }
@@ -334,10 +334,10 @@ std::string SizeText(std::size_t size) {
 // The sizes that `scheme` takes, as the refusal of a forced scheme names them.
 std::string SizesOf(const SchemeRule& rule) {
     if (rule.scheme == BankScheme::TwoK || rule.scheme == BankScheme::FourK)
-        return "up to " + SizeText(rule.maxSize);
-    if (rule.minSize == rule.maxSize) return SizeText(rule.minSize);
-    return SizeText(rule.minSize) + " to " + SizeText(rule.maxSize) + " in " +
-           SizeText(rule.bankSize) + " steps";
+        return "up to " + KilobyteText(rule.maxSize);
+    if (rule.minSize == rule.maxSize) return KilobyteText(rule.minSize);
+    return KilobyteText(rule.minSize) + " to " + KilobyteText(rule.maxSize) + " in " +
+           KilobyteText(rule.bankSize) + " steps";
 }
 
 // Auto chose `chosen` for an image of `size` bytes: when another bank scheme takes that size
