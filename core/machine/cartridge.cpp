@@ -28,7 +28,6 @@ unsigned CartridgeHotSpotStart = kNoCartridgeHotSpot;
 
 namespace {
 
-constexpr std::size_t kKilobyte = 0x400;
 constexpr std::size_t kTwoKilobytes = 0x800;
 
 // The whole image of the cartridge in the slot; the array shows the selected parts of it.

@@ -37,7 +37,6 @@ class Descriptor {
 }  // namespace
 
 std::string SizeText(std::size_t bytes) {
-    constexpr std::size_t kKilobyte = 1024;
     if (bytes >= kKilobyte * kKilobyte && bytes % (kKilobyte * kKilobyte) == 0)
         return std::to_string(bytes / (kKilobyte * kKilobyte)) + " MB";
     if (bytes >= kKilobyte && bytes % kKilobyte == 0)

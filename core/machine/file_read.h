@@ -29,6 +29,8 @@ struct FileRead {
 // refused with the bound in the reason ("larger than 1 MB, the most this file may hold").
 FileRead ReadBoundedFile(const std::string& path, std::size_t bound, std::string& bytes);
 
+inline constexpr std::size_t kKilobyte = 1024;
+
 // A byte count as the messages and the README give bounds: "32 KB", "4 MB", "1000 bytes".
 std::string SizeText(std::size_t bytes);
 
