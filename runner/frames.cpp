@@ -15,11 +15,11 @@
 
 namespace vexmor {
 
-namespace {
-
 QString PathName(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
+
+namespace {
 
 // The PNG decoder writes its complaints about a broken file straight to standard error. While a
 // picture is decoded, standard error goes to a temporary file instead, and what was said

@@ -2,6 +2,7 @@
 // picture as the PNG that --png and a script's png write.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ struct FrameLog {
     std::vector<int> lines;
     FrameListener* listener = nullptr;  // set: told of every instruction (the --trace record)
 };
+
+// A path as Qt names the file: the bytes the user gave, in the system's encoding.
+QString PathName(const std::string& path);
 
 // Runs one frame into the bitmap and logs it. A frame that an until stopped is continued.
 RunStatus RunLoggedFrame(Picture& bitmap, FrameLog& log);

@@ -251,10 +251,6 @@ class ScriptRunner {
     Debugger debugger_;                       // runs the untils
 };
 
-QString PathName(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 }  // namespace
 
 std::optional<int> LoadScript(const std::string& path, const SymbolTable& symbols,

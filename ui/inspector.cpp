@@ -38,9 +38,6 @@ namespace vexmor {
 
 namespace {
 
-QSettings Settings() {
-    return QSettings(QStringLiteral("vexmor"), QStringLiteral("vexmor-analyzer"));
-}
 const QString kGeometryKey = QStringLiteral("inspector/geometry");
 const QString kNoProbe = QStringLiteral("No probe yet: click the picture.");
 // What the trace panel shows while the trace holds no frame. The panel is handed this or the
@@ -511,7 +508,7 @@ void TInspector::PlaceOnScreen() {
         resize(place.size().shrunkBy(frame));
         move(place.topLeft());
     };
-    const QByteArray saved = Settings().value(kGeometryKey).toByteArray();
+    const QByteArray saved = platform::Settings().value(kGeometryKey).toByteArray();
     if (!saved.isEmpty() && restoreGeometry(saved)) {
         // The saved place, moved onto the screen that shows most of it.
         const QRect place = geometry().marginsAdded(frame);
@@ -1122,7 +1119,9 @@ bool TInspector::AddBreakpoint(const QString& text) {
     return true;
 }
 
-void TInspector::SaveGeometry() const { Settings().setValue(kGeometryKey, saveGeometry()); }
+void TInspector::SaveGeometry() const {
+    platform::Settings().setValue(kGeometryKey, saveGeometry());
+}
 
 // While open, every frame runs traced.
 void TInspector::showEvent(QShowEvent* event) {

@@ -144,9 +144,6 @@ bool ClickedInto(const QEvent* event, const QWidget* to) {
 }
 
 // The settings that outlive a run: the cartridges opened last.
-QSettings Settings() {
-    return QSettings(QStringLiteral("vexmor"), QStringLiteral("vexmor-analyzer"));
-}
 const QString kRecentKey = QStringLiteral("recentCartridges");
 const QString kPaletteKey = QStringLiteral("view/palette");
 const QString kPaletteFileKey = QStringLiteral("view/paletteFile");
@@ -326,7 +323,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         "Cartridges (*.bin *.a26 *.rom)|*.bin;*.a26;*.rom|"
         "All files (*)|*");
 
-    recentCartridges = Settings().value(kRecentKey).toStringList().mid(0, kRecentCartridges);
+    recentCartridges =
+        platform::Settings().value(kRecentKey).toStringList().mid(0, kRecentCartridges);
     ShowRecentCartridges();
     ListExamples(FindExamplesFolder(QCoreApplication::applicationDirPath()));
     setAcceptDrops(true);
@@ -377,7 +375,7 @@ void TForm1::ShowPalette() {
 
 // The palette chosen in the last session; a palette file that is gone leaves the analyzer's.
 void TForm1::RestorePalette() {
-    const QSettings settings = Settings();
+    const QSettings settings = platform::Settings();
     QString choice = settings.value(kPaletteKey).toString();
     if (choice == QLatin1String(kConsolePalette)) {
         FillPalette(EntriesOf(ConsoleNtscPalette));
@@ -407,16 +405,17 @@ void TForm1::Palette1Click(QAction* choice) {
         xmg->LoadPalette();
         if (xmg->paletteFileName.isEmpty()) {  // no file chosen: the palette stays
             xmg->paletteFileName = before;
-            Check(Palette1,
-                  Settings().value(kPaletteKey, QLatin1String(kAnalyzerPalette)).toString());
+            Check(Palette1, platform::Settings()
+                                .value(kPaletteKey, QLatin1String(kAnalyzerPalette))
+                                .toString());
             return;
         }
-        Settings().setValue(kPaletteFileKey, xmg->paletteFileName);
+        platform::Settings().setValue(kPaletteFileKey, xmg->paletteFileName);
     } else {
         FillPalette(
             EntriesOf(name == QLatin1String(kConsolePalette) ? ConsoleNtscPalette : NtscPalette));
     }
-    Settings().setValue(kPaletteKey, name);
+    platform::Settings().setValue(kPaletteKey, name);
     ShowPalette();
 }
 
@@ -731,14 +730,14 @@ void TForm1::RememberCartridge(const QString& fileName) {
     recentCartridges.removeAll(fileName);
     recentCartridges.prepend(fileName);
     recentCartridges = recentCartridges.mid(0, kRecentCartridges);
-    Settings().setValue(kRecentKey, recentCartridges);
+    platform::Settings().setValue(kRecentKey, recentCartridges);
     ShowRecentCartridges();
 }
 
 // The recent list keeps only files that loaded: one that no longer does leaves it.
 void TForm1::ForgetCartridge(const QString& fileName) {
     if (recentCartridges.removeAll(fileName) == 0) return;
-    Settings().setValue(kRecentKey, recentCartridges);
+    platform::Settings().setValue(kRecentKey, recentCartridges);
     ShowRecentCartridges();
 }
 
@@ -818,7 +817,7 @@ void TForm1::Keys1Click() {
 
 // The choices of the last session; anything unreadable falls back to stop and auto.
 void TForm1::RestoreMachineChoices() {
-    const QSettings settings = Settings();
+    const QSettings settings = platform::Settings();
     const bool run = settings.value(QStringLiteral("machine/undocumentedOpcodes")).toString() ==
                      QStringLiteral("run");
     SetUndocumentedOpcodes(run ? UndocumentedOpcodes::Run : UndocumentedOpcodes::Stop);
@@ -850,14 +849,14 @@ void TForm1::Undocumented1Click(QAction* choice) {
     const QString name = choice->data().toString();
     SetUndocumentedOpcodes(name == QStringLiteral("run") ? UndocumentedOpcodes::Run
                                                          : UndocumentedOpcodes::Stop);
-    Settings().setValue(QStringLiteral("machine/undocumentedOpcodes"), name);
+    platform::Settings().setValue(QStringLiteral("machine/undocumentedOpcodes"), name);
 }
 
 // Takes effect at the next load.
 void TForm1::BankScheme1Click(QAction* choice) {
     const QString name = choice->data().toString();
     if (!BankSchemeFromName(name.toStdString(), bankScheme_)) bankScheme_ = BankScheme::Auto;
-    Settings().setValue(QStringLiteral("machine/bankScheme"), name);
+    platform::Settings().setValue(QStringLiteral("machine/bankScheme"), name);
 }
 
 void TForm1::About1Click() {

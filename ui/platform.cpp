@@ -17,6 +17,10 @@
 
 namespace vexmor::platform {
 
+QSettings Settings() {
+    return QSettings(QStringLiteral("vexmor"), QStringLiteral("vexmor-analyzer"));
+}
+
 namespace {
 
 uint64_t HardwareTimeStampCounter() {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QObject>
+#include <QSettings>
 #include <QString>
 #include <QWidget>
 #include <chrono>
@@ -42,6 +43,9 @@ struct Services {
 // message processing and dialogs.
 Services SystemServices();
 extern Services Platform;
+
+// The analyzer's own settings: the recent files, the palette, the Inspector's place.
+QSettings Settings();
 
 uint64_t ReadTimeStampCounter();
 void Sleep(std::chrono::nanoseconds duration);
