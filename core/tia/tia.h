@@ -148,12 +148,15 @@ extern LineBuffers Line;
 
 // The copies of the line, by MovableObject: where the copy that the beam last began (or is
 // drawing) starts, and the one before it, which goes on until that one starts (kNoCopy, -1000,
-// when none began in this line); and the pixel of a reset by RESP0-RESM1 in this line, whose
-// own decode starts no copy (kNoCopy when none).
+// when none began in this line); each copy's origin, the pixel from which its graphics are
+// counted (its start, unless a player's width changed inside it: drawing_rules.h); and the pixel
+// of a reset by RESP0-RESM1 in this line, whose own decode starts no copy (kNoCopy when none).
 struct CopySchedule {
     bool operator==(const CopySchedule&) const = default;
     std::array<int32_t, 5> active{-1000, -1000, -1000, -1000, -1000};
     std::array<int32_t, 5> previous{-1000, -1000, -1000, -1000, -1000};
+    std::array<int32_t, 5> activeOrigin{-1000, -1000, -1000, -1000, -1000};
+    std::array<int32_t, 5> previousOrigin{-1000, -1000, -1000, -1000, -1000};
     std::array<int32_t, 5> resetAt{-1000, -1000, -1000, -1000, -1000};
 };
 extern CopySchedule Copies;

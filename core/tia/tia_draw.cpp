@@ -238,10 +238,11 @@ constexpr std::array<std::array<uint8_t, 8>, 256> kBitBytes = [] {
 }();
 static_assert(kLineBufferSize >= static_cast<unsigned>(kRoomEnd) + 32 + 8);
 
-// The pixels [from, to) of a copy that begins at `start`, with the registers as they stand: a
-// player shows the graphics bits that the beam meets there, a missile or the ball is solid.
+// The pixels [from, to) of a copy whose graphics are counted from `origin`, with the registers
+// as they stand: a player shows the graphics bits that the beam meets there, a missile or the
+// ball is solid.
 template <MovableObject Object>
-void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
+void PaintCopy(const uint8_t* space, int32_t origin, int32_t from, int32_t to) {
     if (from >= to) return;
     NoteObjectEnd(static_cast<unsigned>(to));
     uint8_t* const mask = Line.objectMask.data();
@@ -273,7 +274,7 @@ void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
         for (int32_t x = from; x < to; x += 8) {
             const unsigned pixels = static_cast<unsigned>(std::min(8, to - x));
             const auto bits = static_cast<unsigned>(
-                ((pattern << static_cast<unsigned>(x - start)) >> 56) & (0xFF00u >> pixels));
+                ((pattern << static_cast<unsigned>(x - origin)) >> 56) & (0xFF00u >> pixels));
             if (bits == 0) continue;
             uint64_t on = 0;
             std::memcpy(&on, kBitBytes[bits].data(), sizeof on);
@@ -397,47 +398,55 @@ template <MovableObject Object>
 [[gnu::always_inline]] inline void DrawObject(const uint8_t* space, int32_t from, int32_t to) {
     const int32_t width = static_cast<int32_t>(CopyWidth(Object));
     int32_t active = Copies.active[Object];
+    int32_t activeOrigin = Copies.activeOrigin[Object];
     ObjectDecodes& decodes = Decodes.objects[Object];
     // Most spans hold no pixel of the object: settled before its registers are looked at.
-    if (decodes.nextPixel >= to && active + width <= from) return;
+    if (decodes.nextPixel >= to && activeOrigin + width <= from) return;
     const bool drawn = ObjectDrawn<Object>(space);
     int32_t previous = Copies.previous[Object];
+    int32_t previousOrigin = Copies.previousOrigin[Object];
     // The copy that began at `start` is drawn up to `stop`, where the next one begins.
-    const auto paint = [&](int32_t start, int32_t stop) {
+    const auto paint = [&](int32_t start, int32_t origin, int32_t stop) {
         if (drawn)
-            PaintCopy<Object>(space, start, std::max(start, from),
-                              std::min({stop, start + width, to}));
+            PaintCopy<Object>(space, origin, std::max(start, from),
+                              std::min({stop, origin + width, to}));
     };
     if (decodes.nextPixel < to) {
         const int32_t delay = StartDelay(Object);
         for (; decodes.nextPixel < to; decodes.nextPixel = decodes.pixel[++decodes.next]) {
             const int32_t start = decodes.nextPixel + delay;
-            paint(previous, active);
+            paint(previous, previousOrigin, active);
             previous = active;
+            previousOrigin = activeOrigin;
             active = start;
+            activeOrigin = start;
         }
         Copies.previous[Object] = previous;
         Copies.active[Object] = active;
+        Copies.previousOrigin[Object] = previousOrigin;
+        Copies.activeOrigin[Object] = activeOrigin;
     }
-    paint(previous, active);
-    paint(active, active + width);
+    paint(previous, previousOrigin, active);
+    paint(active, activeOrigin, activeOrigin + width);
 }
 
 // The part past the right edge of each object's last copies, drawn into the room with the
 // registers as they stand at the line's end.
 template <MovableObject Object>
 void DrawObjectPastEdge(const uint8_t* space) {
-    const int32_t width = static_cast<int32_t>(CopyWidth(Object));
     const int32_t active = Copies.active[Object];
     const int32_t previous = Copies.previous[Object];
-    const bool activeCrosses = active + width > kVisiblePixels;
-    const bool previousCrosses = std::min(previous + width, active) > kVisiblePixels;
+    const int32_t activeEnd = CopyEnd(Object, Copies.activeOrigin[Object]);
+    const int32_t previousEnd = std::min(CopyEnd(Object, Copies.previousOrigin[Object]), active);
+    const bool activeCrosses = activeEnd > kVisiblePixels;
+    const bool previousCrosses = previousEnd > kVisiblePixels;
     if (!(activeCrosses || previousCrosses) || !ObjectDrawn<Object>(space)) return;
     constexpr int32_t edge = kVisiblePixels;
     if (previousCrosses)
-        PaintCopy<Object>(space, previous, std::max(previous, edge),
-                          std::min(previous + width, active));
-    if (activeCrosses) PaintCopy<Object>(space, active, std::max(active, edge), active + width);
+        PaintCopy<Object>(space, Copies.previousOrigin[Object], std::max(previous, edge),
+                          previousEnd);
+    if (activeCrosses)
+        PaintCopy<Object>(space, Copies.activeOrigin[Object], std::max(active, edge), activeEnd);
 }
 
 }  // namespace
@@ -586,5 +595,30 @@ void BeginLineDrawing() {
 }
 
 void EndLineCopies() { Copies = CopySchedule{}; }
+
+void BeginCopyAt(MovableObject object, int32_t start) {
+    Copies.active[object] = start;
+    Copies.activeOrigin[object] = start;
+}
+
+// The pixels before `takeover` are drawn. A copy whose start the new width decides begins where
+// it says; the copies in progress go on from the bit they have reached at the new pace.
+void ChangePlayerWidth(MovableObject player, unsigned newWidth, int32_t takeover) {
+    const int32_t active = Copies.active[player];
+    if (active == kNoCopy) return;
+    const unsigned oldWidth = PlayerBitWidth(SideOf(player));
+    const int32_t stepPixel = WideStepPixel(player);
+    const int32_t decode = active - PlayerStartDelay(oldWidth);
+    if (WidthDecidesStart(decode, takeover)) {
+        BeginCopyAt(player, decode + PlayerStartDelay(newWidth));
+    } else if (active < takeover) {
+        Copies.activeOrigin[player] = OriginAfterWidthChange(Copies.activeOrigin[player], oldWidth,
+                                                             newWidth, stepPixel, takeover);
+    }
+    if (Copies.previous[player] != kNoCopy && Copies.previous[player] < takeover) {
+        Copies.previousOrigin[player] = OriginAfterWidthChange(
+            Copies.previousOrigin[player], oldWidth, newWidth, stepPixel, takeover);
+    }
+}
 
 }  // namespace vexmor

@@ -58,6 +58,14 @@ void BeginLineDrawing();
 // A line is over: no copy begun, no reset in the new line yet.
 void EndLineCopies();
 
+// The copy of `object` that the beam draws next begins at `start` (a reset in the blank).
+void BeginCopyAt(MovableObject object, int32_t start);
+
+// Player `player`'s width becomes `newWidth` (1, 2 or 4 pixels a bit) for the steps from pixel
+// `takeover` on, the pixels before it drawn at the old width (drawing_rules.h). Called before
+// TiaState takes the new width.
+void ChangePlayerWidth(MovableObject player, unsigned newWidth, int32_t takeover);
+
 // Every drawing operation notes where its object ends, so that the next line knows how much of
 // the room past the edge to take over.
 inline void NoteObjectEnd(unsigned end) {

@@ -119,9 +119,16 @@ void WriteNusiz(uint8_t* space, unsigned reg, uint8_t value) {
     const unsigned n = value & 7u;
     Tia.copyCount[S::playerCopy] = NusizCopies[n];
     Tia.copyCount[S::missileCopy] = NusizCopies[n];
-    Tia.*S::bitWidth = NusizPixelWidth[n];
     Tia.*S::spacing = NusizSpacing[n];
     Tia.*S::missileWidth = ObjectSizes[(value >> 4) & 3u];
+    // The player's width governs its graphics a little later (kWidthTakeover).
+    const uint8_t width = NusizPixelWidth[n];
+    if (width == Tia.*S::bitWidth) return;
+    if (BeamPixel != kBeamInBlank) {
+        CatchUpWithBeamAhead(kWidthTakeover);
+        ChangePlayerWidth(S::player, width, BeamPixel + kWidthTakeover);
+    }
+    Tia.*S::bitWidth = width;
 }
 
 template <uint8_t TiaState::*Colour>
@@ -230,7 +237,7 @@ void WritePosition(uint8_t*, unsigned, uint8_t) {
     const int32_t delay = IsPlayer(Object) ? kPlayerStartDelay : kMissileStartDelay;
     if (pixel < firstCounted) {
         Tia.position[Object] = firstCounted + delay - 2;
-        Copies.active[Object] = Tia.position[Object] + StartDelay(Object) - delay;
+        BeginCopyAt(Object, Tia.position[Object] + StartDelay(Object) - delay);
         return;
     }
     // The decode of the counter's own pass through 0 at this very clock still starts a copy.
