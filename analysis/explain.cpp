@@ -81,8 +81,11 @@ std::string NoCopyHere(const char* object, MovableObject which, int32_t p, unsig
 }
 
 // "copy 2 of 3, starting at pixel 58", or for a copy begun another way (a reset in the
-// blank) "the copy starting at pixel 3".
+// blank) "the copy starting at pixel 3", or one that ran on past the right edge of the line
+// before (or began in the blank's extra clocks) "the copy run on from before the line's start".
 std::string CopyName(const CopyAt& at) {
+    if (at.start < 0)
+        return Format("the copy run on from before the line's start (pixel %d)", at.start);
     if (at.index == 0) return Format("the copy starting at pixel %d", at.start);
     return Format("copy %u of %u, starting at pixel %d", at.index, at.count, at.start);
 }

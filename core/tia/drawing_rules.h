@@ -191,6 +191,10 @@ inline int32_t CopyEnd(MovableObject object, int32_t origin) {
 // each from 62 to 77.)
 inline constexpr int32_t kWidthTakeover = 3;
 
+// A width stored in the horizontal blank paces a copy that runs on from the line before from
+// that copy's second clock in the new line, pixel 161 as the line before counts on.
+inline constexpr int32_t kBlankWidthTakeover = kVisiblePixels + 1;
+
 // Whether a width that governs from `takeover` on decides the start of a copy decoded at
 // `decode`.
 inline bool WidthDecidesStart(int32_t decode, int32_t takeover) {

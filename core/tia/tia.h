@@ -119,33 +119,6 @@ inline constexpr std::array<uint8_t, 256> ReverseBits = [] {
 
 inline constexpr int kVisiblePixels = 160;  // pixels of a line, after the horizontal blank
 
-// The line being drawn. An object's horizontal counter runs on through the horizontal blank, so
-// what an object draws past pixel 159 shows at the start of the next line, and an object or copy
-// that starts past 159 (up to 319) is drawn too. The room past the edge takes those pixels as
-// they are drawn; the next line begins by taking them over, pixel p to p - 160. Its last 32
-// entries take the widest player starting at pixel 319, and 8 more the word that a player's last
-// eight pixels are painted through, so no drawing operation checks an edge.
-inline constexpr int kRoomEnd = 2 * kVisiblePixels;  // objects start at most at kRoomEnd - 1
-inline constexpr unsigned kLineBufferSize = kRoomEnd + 40;
-struct LineBuffers {
-    bool operator==(const LineBuffers&) const = default;
-    std::array<uint8_t, kLineBufferSize> objectMask{};
-    std::array<uint8_t, kLineBufferSize> playfieldColours{};
-    std::array<uint8_t, kLineBufferSize> player0Colours{};
-    std::array<uint8_t, kLineBufferSize> player1Colours{};
-    std::array<uint8_t, 160> pixels{};
-    // Entries kVisiblePixels to roomEnd - 1 hold what objects drew past the right edge.
-    unsigned roomEnd = kVisiblePixels;
-    // HMOVE was stored in this line's horizontal blank: its first 8 pixels show black.
-    bool hmoveBar = false;
-    // Whether the playfield block that holds the last pixel drawn is on: a span that begins
-    // inside a block goes on with the bit that the block took at its start.
-    bool playfieldCarry = false;
-    // Pixels 0 to carried - 1 took over what the line before drew past its edge.
-    unsigned carried = 0;
-};
-extern LineBuffers Line;
-
 // The copies of the line, by MovableObject: where the copy that the beam last began (or is
 // drawing) starts, and the one before it, which goes on until that one starts (kNoCopy, -1000,
 // when none began in this line); each copy's origin, the pixel from which its graphics are
@@ -160,6 +133,39 @@ struct CopySchedule {
     std::array<int32_t, 5> resetAt{-1000, -1000, -1000, -1000, -1000};
 };
 extern CopySchedule Copies;
+
+// The copies that ran past the right edge at the end of the line before, as they stood then
+// (their CopySchedule entries, kNoCopy for the others), with each object's position and each
+// player's width then. An object's counter and graphics stand still in the horizontal blank but
+// for HMOVE's extra clocks, so such a copy goes on in the next line where its counter runs again
+// (BeginLineDrawing).
+struct EdgeCopies {
+    bool operator==(const EdgeCopies&) const = default;
+    bool any = false;
+    CopySchedule copies{};
+    std::array<int32_t, 5> position{};
+    std::array<uint8_t, 2> bitWidth{};
+};
+
+// The line being drawn: each buffer holds the visible pixels and 8 more, the word that a copy's
+// last pixels are painted through, so no drawing operation checks an edge.
+inline constexpr unsigned kLineBufferSize = kVisiblePixels + 8;
+struct LineBuffers {
+    bool operator==(const LineBuffers&) const = default;
+    std::array<uint8_t, kLineBufferSize> objectMask{};
+    std::array<uint8_t, kLineBufferSize> playfieldColours{};
+    std::array<uint8_t, kLineBufferSize> player0Colours{};
+    std::array<uint8_t, kLineBufferSize> player1Colours{};
+    std::array<uint8_t, 160> pixels{};
+    // HMOVE was stored in this line's horizontal blank: its first 8 pixels show black.
+    bool hmoveBar = false;
+    // Whether the playfield block that holds the last pixel drawn is on: a span that begins
+    // inside a block goes on with the bit that the block took at its start.
+    bool playfieldCarry = false;
+    // What the line before drew past its edge, to go on in this one.
+    EdgeCopies edge{};
+};
+extern LineBuffers Line;
 
 // Who wrote a TIA write register last: the address of the storing instruction, the byte, and
 // the line (BeamLine), the line cycle at which the instruction ended and the frame (FrameNumber)

@@ -236,7 +236,7 @@ constexpr std::array<std::array<uint8_t, 8>, 256> kBitBytes = [] {
     }
     return table;
 }();
-static_assert(kLineBufferSize >= static_cast<unsigned>(kRoomEnd) + 32 + 8);
+static_assert(kLineBufferSize >= static_cast<unsigned>(kVisiblePixels) + 8);
 
 // The pixels [from, to) of a copy whose graphics are counted from `origin`, with the registers
 // as they stand: a player shows the graphics bits that the beam meets there, a missile or the
@@ -244,7 +244,6 @@ static_assert(kLineBufferSize >= static_cast<unsigned>(kRoomEnd) + 32 + 8);
 template <MovableObject Object>
 void PaintCopy(const uint8_t* space, int32_t origin, int32_t from, int32_t to) {
     if (from >= to) return;
-    NoteObjectEnd(static_cast<unsigned>(to));
     uint8_t* const mask = Line.objectMask.data();
     if constexpr (Object == Ball) {
         // The ball and the playfield share a layer; where a block is on, the block's colour
@@ -310,7 +309,7 @@ bool ObjectDrawn(const uint8_t* space) {
 // spacings) as it stood when they were found. While that stands unchanged and the spans go on to
 // the right, an object whose next decode lies at or past a span's end begins no copy in it. The
 // start delay is added when a copy begins, as the player's width then stands.
-constexpr int32_t kNoDecode = kRoomEnd;  // at or past every span's end
+constexpr int32_t kNoDecode = 2 * kVisiblePixels;  // at or past every span's end
 
 struct DecodeInputs {
     std::array<int32_t, 5> position{};
@@ -430,33 +429,13 @@ template <MovableObject Object>
     paint(active, activeOrigin, activeOrigin + width);
 }
 
-// The part past the right edge of each object's last copies, drawn into the room with the
-// registers as they stand at the line's end.
-template <MovableObject Object>
-void DrawObjectPastEdge(const uint8_t* space) {
-    const int32_t active = Copies.active[Object];
-    const int32_t previous = Copies.previous[Object];
-    const int32_t activeEnd = CopyEnd(Object, Copies.activeOrigin[Object]);
-    const int32_t previousEnd = std::min(CopyEnd(Object, Copies.previousOrigin[Object]), active);
-    const bool activeCrosses = activeEnd > kVisiblePixels;
-    const bool previousCrosses = previousEnd > kVisiblePixels;
-    if (!(activeCrosses || previousCrosses) || !ObjectDrawn<Object>(space)) return;
-    constexpr int32_t edge = kVisiblePixels;
-    if (previousCrosses)
-        PaintCopy<Object>(space, Copies.previousOrigin[Object], std::max(previous, edge),
-                          previousEnd);
-    if (activeCrosses)
-        PaintCopy<Object>(space, Copies.activeOrigin[Object], std::max(active, edge), activeEnd);
-}
-
 }  // namespace
 
 namespace {
 
 // The playfield layer over [from, to): each pixel the colour of its block (on: COLUPF, or the
 // side's colour in score mode; off: COLUBK) as the colour registers stand, the block's bit taken
-// where the block begins. A pixel that the previous line's ball reached past the edge keeps the
-// ball's colour where no block is on.
+// where the block begins.
 void DrawPlayfield(unsigned from, unsigned to) {
     const uint8_t* const groups = PlayfieldGroups();
     uint8_t* const layer = Line.playfieldColours.data();
@@ -517,11 +496,6 @@ void DrawPlayfield(unsigned from, unsigned to) {
         x = to;
     }
     Line.playfieldCarry = on;
-    if (from < Line.carried) {
-        for (unsigned k = from; k < std::min(to, Line.carried); ++k) {
-            if ((mask[k] & (MaskBall | MaskPlayfield)) == MaskBall) layer[k] = Tia.playfieldColour;
-        }
-    }
 }
 
 }  // namespace
@@ -551,36 +525,78 @@ namespace {
 constexpr std::array<uint8_t, kVisiblePixels> kZeros{};
 }  // namespace
 
-void DrawPastEdge(const uint8_t* space) {
+void KeepCopiesPastEdge() {
+    EdgeCopies& edge = Line.edge;
     // A copy that begins at or before pixel 128 ends inside the line, as no copy is wider than
     // 32 pixels, and so does one before it: most lines have nothing past the edge.
     constexpr int32_t kWidestCopy = 32;
     const auto& active = Copies.active;
-    if (std::max({active[0], active[1], active[2], active[3], active[4]}) <=
-        kVisiblePixels - kWidestCopy)
-        return;
-    DrawObjectPastEdge<Ball>(space);
-    DrawObjectPastEdge<Player0>(space);
-    DrawObjectPastEdge<Missile0>(space);
-    DrawObjectPastEdge<Player1>(space);
-    DrawObjectPastEdge<Missile1>(space);
+    edge.any = std::max({active[0], active[1], active[2], active[3], active[4]}) >
+               kVisiblePixels - kWidestCopy;
+    if (!edge.any) return;
+    edge.copies = CopySchedule{};
+    for (unsigned k = 0; k < 5; ++k) {
+        const auto object = static_cast<MovableObject>(k);
+        const int32_t start = Copies.active[k];
+        if (CopyEnd(object, Copies.activeOrigin[k]) > kVisiblePixels) {
+            edge.copies.active[k] = start;
+            edge.copies.activeOrigin[k] = Copies.activeOrigin[k];
+        }
+        if (std::min(CopyEnd(object, Copies.previousOrigin[k]), start) > kVisiblePixels) {
+            edge.copies.previous[k] = Copies.previous[k];
+            edge.copies.previousOrigin[k] = Copies.previousOrigin[k];
+        }
+    }
+    edge.position = Tia.position;
+    edge.bitWidth = {Tia.player0BitWidth, Tia.player1BitWidth};
 }
 
 namespace {
 
-// What the drawing before left past pixel 159 moves to pixel p - 160, colours and object bits as
-// they were drawn (what lies past 319 is lost), and the room is cleared.
-void TakeOverRoom() {
-    const unsigned room = Line.roomEnd - kVisiblePixels;
-    const unsigned carried = std::min(room, unsigned{kVisiblePixels});
-    for (auto* buffer :
-         {&Line.objectMask, &Line.playfieldColours, &Line.player0Colours, &Line.player1Colours}) {
-        std::memcpy(buffer->data(), buffer->data() + kVisiblePixels, carried);
+// The copies that ran past the edge of the line before go on where each object's counter runs
+// again: moved by what the blank moved the object (the bar's 8 pixels right, HMOVE's extra clocks
+// left; the extra clocks step its graphics on unseen), with the registers as they stand now. A
+// player's width stored in the blank paces them from their second clock in this line. A copy
+// that a reset in the blank began cuts them off where it starts.
+void TakeOverCopiesPastEdge() {
+    EdgeCopies& edge = Line.edge;
+    edge.any = false;
+    CopySchedule& was = edge.copies;
+    for (unsigned k = 0; k < 5; ++k) {
+        if (was.active[k] == kNoCopy && was.previous[k] == kNoCopy) continue;
+        const auto object = static_cast<MovableObject>(k);
+        if (IsPlayer(object)) {
+            const unsigned side = SideOf(object);
+            const unsigned width = PlayerBitWidth(side);
+            if (width != edge.bitWidth[side])
+                ChangeCopiesWidth(was, object, edge.bitWidth[side], width, edge.position[k] + 1,
+                                  kBlankWidthTakeover);
+        }
+        int32_t moved = Tia.position[k] - edge.position[k];  // -159 to 159, by at most 80 really
+        if (moved < -kVisiblePixels / 2) moved += kVisiblePixels;
+        if (moved > kVisiblePixels / 2) moved -= kVisiblePixels;
+        const int32_t shift = moved - kVisiblePixels;
+        // In order: the carried copies, then one begun by a reset in the blank; the last two stay.
+        std::array<int32_t, 3> start = {was.previous[k], was.active[k], Copies.active[k]};
+        std::array<int32_t, 3> origin = {was.previousOrigin[k], was.activeOrigin[k],
+                                         Copies.activeOrigin[k]};
+        for (unsigned c = 0; c < 2; ++c) {
+            if (start[c] == kNoCopy) continue;
+            start[c] += shift;
+            origin[c] += shift;
+        }
+        const unsigned last = start[2] != kNoCopy ? 2 : 1;
+        Copies.previous[k] = start[last - 1];
+        Copies.previousOrigin[k] = origin[last - 1];
+        Copies.active[k] = start[last];
+        Copies.activeOrigin[k] = origin[last];
+        if (Copies.active[k] == kNoCopy) {  // only a copy before the active one ran past
+            Copies.active[k] = Copies.previous[k];
+            Copies.activeOrigin[k] = Copies.previousOrigin[k];
+            Copies.previous[k] = kNoCopy;
+            Copies.previousOrigin[k] = kNoCopy;
+        }
     }
-    std::memset(Line.objectMask.data() + kVisiblePixels, 0, room);
-    std::memset(Line.playfieldColours.data() + kVisiblePixels, 0, room);
-    Line.roomEnd = kVisiblePixels;
-    Line.carried = carried;
 }
 
 }  // namespace
@@ -589,9 +605,8 @@ void BeginLineDrawing() {
     Tia.playfieldWindow = Tia.nextLineWindow;
     std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
     std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
-    Line.carried = 0;
     Line.playfieldCarry = false;
-    if (Line.roomEnd > unsigned{kVisiblePixels}) TakeOverRoom();
+    if (Line.edge.any) TakeOverCopiesPastEdge();
 }
 
 void EndLineCopies() { Copies = CopySchedule{}; }
@@ -601,24 +616,30 @@ void BeginCopyAt(MovableObject object, int32_t start) {
     Copies.activeOrigin[object] = start;
 }
 
-// The pixels before `takeover` are drawn. A copy whose start the new width decides begins where
-// it says; the copies in progress go on from the bit they have reached at the new pace.
+// A copy whose start the new width decides begins where it says; the copies in progress go on
+// from the bit they have reached at the new pace.
+void ChangeCopiesWidth(CopySchedule& copies, MovableObject player, unsigned oldWidth,
+                       unsigned newWidth, int32_t stepPixel, int32_t takeover) {
+    const int32_t active = copies.active[player];
+    if (active != kNoCopy) {
+        const int32_t decode = active - PlayerStartDelay(oldWidth);
+        if (WidthDecidesStart(decode, takeover)) {
+            copies.active[player] = decode + PlayerStartDelay(newWidth);
+            copies.activeOrigin[player] = copies.active[player];
+        } else if (active < takeover) {
+            copies.activeOrigin[player] = OriginAfterWidthChange(
+                copies.activeOrigin[player], oldWidth, newWidth, stepPixel, takeover);
+        }
+    }
+    if (copies.previous[player] != kNoCopy && copies.previous[player] < takeover) {
+        copies.previousOrigin[player] = OriginAfterWidthChange(
+            copies.previousOrigin[player], oldWidth, newWidth, stepPixel, takeover);
+    }
+}
+
 void ChangePlayerWidth(MovableObject player, unsigned newWidth, int32_t takeover) {
-    const int32_t active = Copies.active[player];
-    if (active == kNoCopy) return;
-    const unsigned oldWidth = PlayerBitWidth(SideOf(player));
-    const int32_t stepPixel = WideStepPixel(player);
-    const int32_t decode = active - PlayerStartDelay(oldWidth);
-    if (WidthDecidesStart(decode, takeover)) {
-        BeginCopyAt(player, decode + PlayerStartDelay(newWidth));
-    } else if (active < takeover) {
-        Copies.activeOrigin[player] = OriginAfterWidthChange(Copies.activeOrigin[player], oldWidth,
-                                                             newWidth, stepPixel, takeover);
-    }
-    if (Copies.previous[player] != kNoCopy && Copies.previous[player] < takeover) {
-        Copies.previousOrigin[player] = OriginAfterWidthChange(
-            Copies.previousOrigin[player], oldWidth, newWidth, stepPixel, takeover);
-    }
+    ChangeCopiesWidth(Copies, player, PlayerBitWidth(SideOf(player)), newWidth,
+                      WideStepPixel(player), takeover);
 }
 
 }  // namespace vexmor

@@ -223,6 +223,15 @@ bool SamePlayfield(const uint8_t*, unsigned, uint8_t value) {
     return blocks == Tia.PlayfieldBlocks;
 }
 
+// An object put somewhere by a reset or RESMP. In the horizontal blank, a copy that runs on from
+// the line before goes on as the blank's motion moves it, not as the reset does.
+void SetPositionInBlank(MovableObject object, int32_t position) {
+    if (BeamPixel == kBeamInBlank && Line.edge.any)
+        Line.edge.position[object] =
+            WrapPixel(Line.edge.position[object] + position - Tia.position[object]);
+    Tia.position[object] = position;
+}
+
 // RESP0-RESBL keep no image. A reset sets the object's counter to 0 at the store's pixel r, so
 // a player's or missile's main copy begins at r plus the start delay from the next line on; the
 // ball's begins in this line too. The counters do not run in the horizontal blank (nor under the
@@ -236,7 +245,7 @@ void WritePosition(uint8_t*, unsigned, uint8_t) {
     const int32_t firstCounted = Line.hmoveBar ? kHmoveBarPixels : 0;
     const int32_t delay = IsPlayer(Object) ? kPlayerStartDelay : kMissileStartDelay;
     if (pixel < firstCounted) {
-        Tia.position[Object] = firstCounted + delay - 2;
+        SetPositionInBlank(Object, firstCounted + delay - 2);
         BeginCopyAt(Object, Tia.position[Object] + StartDelay(Object) - delay);
         return;
     }
@@ -289,7 +298,7 @@ void WriteResmp(uint8_t* space, unsigned reg, uint8_t value) {
     if (!released) return;
     const unsigned width = Tia.*S::bitWidth;
     const int32_t middle = width == 4 ? 11 : width == 2 ? 7 : 4;
-    Tia.position[S::missile] = WrapPixel(Tia.position[S::player] + middle);
+    SetPositionInBlank(S::missile, WrapPixel(Tia.position[S::player] + middle));
 }
 
 // The bar: an HMOVE that takes effect by clock 62 of the horizontal blank extends the blank of
