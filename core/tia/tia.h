@@ -83,6 +83,8 @@ struct TiaState {
     uint8_t hmoveLatched = 0;
     // Extra clocks that fell due in the next line's horizontal blank, by MovableObject.
     std::array<uint8_t, 5> pendingMotion{};
+    // Extra clocks given in this line's horizontal blank and under its bar, by MovableObject.
+    std::array<int32_t, 5> blankClocks{};
     // An HMOVE late in the line blanks the start of the next one.
     bool barNextLine = false;
     // The end of the blank gives the extra clocks under the bar ahead of the instructions that
@@ -92,6 +94,7 @@ struct TiaState {
     struct Motion {
         bool operator==(const Motion&) const = default;
         std::array<int32_t, 5> position{};
+        std::array<int32_t, 5> blankClocks{};
         int32_t hmoveClock = 0;
         int32_t hmoveStep = 0;
         uint8_t hmoveLatched = 0;
@@ -135,15 +138,14 @@ struct CopySchedule {
 extern CopySchedule Copies;
 
 // The copies that ran past the right edge at the end of the line before, as they stood then
-// (their CopySchedule entries, kNoCopy for the others), with each object's position and each
-// player's width then. An object's counter and graphics stand still in the horizontal blank but
-// for HMOVE's extra clocks, so such a copy goes on in the next line where its counter runs again
+// (their CopySchedule entries, kNoCopy for the others), with each player's width then. An
+// object's counter and graphics stand still in the horizontal blank but for HMOVE's extra
+// clocks, so such a copy goes on in the next line where its counter runs again
 // (BeginLineDrawing).
 struct EdgeCopies {
     bool operator==(const EdgeCopies&) const = default;
     bool any = false;
     CopySchedule copies{};
-    std::array<int32_t, 5> position{};
     std::array<uint8_t, 2> bitWidth{};
 };
 

@@ -547,55 +547,80 @@ void KeepCopiesPastEdge() {
             edge.copies.previousOrigin[k] = Copies.previousOrigin[k];
         }
     }
-    edge.position = Tia.position;
     edge.bitWidth = {Tia.player0BitWidth, Tia.player1BitWidth};
 }
 
 namespace {
 
+// Where the blank moved an object: the bar's 8 pixels right, HMOVE's extra clocks left.
+int32_t MovedInBlank(unsigned object) {
+    return (Line.hmoveBar ? kHmoveBarPixels : 0) - Tia.blankClocks[object];
+}
+
 // The copies that ran past the edge of the line before go on where each object's counter runs
-// again: moved by what the blank moved the object (the bar's 8 pixels right, HMOVE's extra clocks
-// left; the extra clocks step its graphics on unseen), with the registers as they stand now. A
-// player's width stored in the blank paces them from their second clock in this line. A copy
-// that a reset in the blank began cuts them off where it starts.
-void TakeOverCopiesPastEdge() {
+// again, moved as the blank moved the object (the extra clocks step its graphics on unseen),
+// with the registers as they stand now; a player's width stored in the blank paces them from
+// their second clock in this line. So do the copies that the counter began while HMOVE's extra
+// clocks ran it on in the blank. A copy that a reset in the blank began cuts them off where it
+// starts.
+void TakeOverCopiesFromTheBlank() {
     EdgeCopies& edge = Line.edge;
-    edge.any = false;
     CopySchedule& was = edge.copies;
+    if (!edge.any) was = CopySchedule{};
+    edge.any = false;
     for (unsigned k = 0; k < 5; ++k) {
-        if (was.active[k] == kNoCopy && was.previous[k] == kNoCopy) continue;
+        const int32_t clocks = Tia.blankClocks[k];
+        if (was.active[k] == kNoCopy && was.previous[k] == kNoCopy && clocks <= 0) continue;
         const auto object = static_cast<MovableObject>(k);
+        const int32_t moved = MovedInBlank(k);
+        const int32_t before = Tia.position[k] - moved;  // the position at the line before's end
         if (IsPlayer(object)) {
             const unsigned side = SideOf(object);
             const unsigned width = PlayerBitWidth(side);
-            if (width != edge.bitWidth[side])
-                ChangeCopiesWidth(was, object, edge.bitWidth[side], width, edge.position[k] + 1,
+            if (width != edge.bitWidth[side] && was.active[k] != kNoCopy)
+                ChangeCopiesWidth(was, object, edge.bitWidth[side], width, before + 1,
                                   kBlankWidthTakeover);
         }
-        int32_t moved = Tia.position[k] - edge.position[k];  // -159 to 159, by at most 80 really
-        if (moved < -kVisiblePixels / 2) moved += kVisiblePixels;
-        if (moved > kVisiblePixels / 2) moved -= kVisiblePixels;
+        // In order: the copies run on from the line before, those begun in the blank, one begun
+        // by a reset in the blank. Each goes on until the next begins; the last two stay.
+        std::array<int32_t, 6> start{};
+        std::array<int32_t, 6> origin{};
+        unsigned count = 0;
+        const auto add = [&](int32_t s, int32_t o) {
+            if (s == kNoCopy) return;
+            start[count] = s;
+            origin[count] = o;
+            ++count;
+        };
         const int32_t shift = moved - kVisiblePixels;
-        // In order: the carried copies, then one begun by a reset in the blank; the last two stay.
-        std::array<int32_t, 3> start = {was.previous[k], was.active[k], Copies.active[k]};
-        std::array<int32_t, 3> origin = {was.previousOrigin[k], was.activeOrigin[k],
-                                         Copies.activeOrigin[k]};
-        for (unsigned c = 0; c < 2; ++c) {
-            if (start[c] == kNoCopy) continue;
-            start[c] += shift;
-            origin[c] += shift;
+        if (was.previous[k] != kNoCopy) add(was.previous[k] + shift, was.previousOrigin[k] + shift);
+        if (was.active[k] != kNoCopy) add(was.active[k] + shift, was.activeOrigin[k] + shift);
+        if (clocks > 0) {
+            // The decodes that the extra clocks ran the counter through: those the line before's
+            // counter would have reached in its first `clocks` pixels.
+            const CopyDecodes decodes = DecodesOf(object);
+            const int32_t zero =
+                before - (IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay);
+            std::array<int32_t, 3> passed{};
+            unsigned found = 0;
+            for (unsigned c = 0; c < decodes.count; ++c) {
+                int32_t d = zero + decodes.value[c];
+                while (d < 0) d += kVisiblePixels;
+                while (d >= kVisiblePixels) d -= kVisiblePixels;
+                if (d >= clocks) continue;
+                unsigned at = found++;  // kept in pixel order
+                for (; at > 0 && passed[at - 1] > d; --at) passed[at] = passed[at - 1];
+                passed[at] = d;
+            }
+            const int32_t delay = moved + StartDelay(object);
+            for (unsigned c = 0; c < found; ++c) add(passed[c] + delay, passed[c] + delay);
         }
-        const unsigned last = start[2] != kNoCopy ? 2 : 1;
-        Copies.previous[k] = start[last - 1];
-        Copies.previousOrigin[k] = origin[last - 1];
-        Copies.active[k] = start[last];
-        Copies.activeOrigin[k] = origin[last];
-        if (Copies.active[k] == kNoCopy) {  // only a copy before the active one ran past
-            Copies.active[k] = Copies.previous[k];
-            Copies.activeOrigin[k] = Copies.previousOrigin[k];
-            Copies.previous[k] = kNoCopy;
-            Copies.previousOrigin[k] = kNoCopy;
-        }
+        add(Copies.active[k], Copies.activeOrigin[k]);
+        if (count == 0) continue;
+        Copies.active[k] = start[count - 1];
+        Copies.activeOrigin[k] = origin[count - 1];
+        Copies.previous[k] = count > 1 ? start[count - 2] : kNoCopy;
+        Copies.previousOrigin[k] = count > 1 ? origin[count - 2] : kNoCopy;
     }
 }
 
@@ -606,7 +631,8 @@ void BeginLineDrawing() {
     std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
     std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
     Line.playfieldCarry = false;
-    if (Line.edge.any) TakeOverCopiesPastEdge();
+    if (Line.edge.any || Tia.blankClocks != decltype(Tia.blankClocks){})
+        TakeOverCopiesFromTheBlank();
 }
 
 void EndLineCopies() { Copies = CopySchedule{}; }

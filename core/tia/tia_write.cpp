@@ -185,7 +185,7 @@ void SetPf2Blocks(PlayfieldBlockSets& blocks, uint8_t value) {
 // ---- The extra clocks under the bar (see TiaState::motionAheadUntil) ----
 
 TiaState::Motion CurrentMotion() {
-    return {Tia.position, Tia.hmoveClock, Tia.hmoveStep, Tia.hmoveLatched};
+    return {Tia.position, Tia.blankClocks, Tia.hmoveClock, Tia.hmoveStep, Tia.hmoveLatched};
 }
 
 // HMOVE's motion carried out up to a motion store that acts at `clock`, taking back the extra
@@ -195,6 +195,7 @@ bool MotionBeforeStore(int32_t clock) {
     if (ahead) {
         const TiaState::Motion& m = Tia.motionBeforeAhead;
         Tia.position = m.position;
+        Tia.blankClocks = m.blankClocks;
         Tia.hmoveClock = m.hmoveClock;
         Tia.hmoveStep = m.hmoveStep;
         Tia.hmoveLatched = m.hmoveLatched;
@@ -223,15 +224,6 @@ bool SamePlayfield(const uint8_t*, unsigned, uint8_t value) {
     return blocks == Tia.PlayfieldBlocks;
 }
 
-// An object put somewhere by a reset or RESMP. In the horizontal blank, a copy that runs on from
-// the line before goes on as the blank's motion moves it, not as the reset does.
-void SetPositionInBlank(MovableObject object, int32_t position) {
-    if (BeamPixel == kBeamInBlank && Line.edge.any)
-        Line.edge.position[object] =
-            WrapPixel(Line.edge.position[object] + position - Tia.position[object]);
-    Tia.position[object] = position;
-}
-
 // RESP0-RESBL keep no image. A reset sets the object's counter to 0 at the store's pixel r, so
 // a player's or missile's main copy begins at r plus the start delay from the next line on; the
 // ball's begins in this line too. The counters do not run in the horizontal blank (nor under the
@@ -245,7 +237,7 @@ void WritePosition(uint8_t*, unsigned, uint8_t) {
     const int32_t firstCounted = Line.hmoveBar ? kHmoveBarPixels : 0;
     const int32_t delay = IsPlayer(Object) ? kPlayerStartDelay : kMissileStartDelay;
     if (pixel < firstCounted) {
-        SetPositionInBlank(Object, firstCounted + delay - 2);
+        Tia.position[Object] = firstCounted + delay - 2;
         BeginCopyAt(Object, Tia.position[Object] + StartDelay(Object) - delay);
         return;
     }
@@ -298,7 +290,7 @@ void WriteResmp(uint8_t* space, unsigned reg, uint8_t value) {
     if (!released) return;
     const unsigned width = Tia.*S::bitWidth;
     const int32_t middle = width == 4 ? 11 : width == 2 ? 7 : 4;
-    SetPositionInBlank(S::missile, WrapPixel(Tia.position[S::player] + middle));
+    Tia.position[S::missile] = WrapPixel(Tia.position[S::player] + middle);
 }
 
 // The bar: an HMOVE that takes effect by clock 62 of the horizontal blank extends the blank of
@@ -471,7 +463,9 @@ void MotionUpTo(int32_t clock) {
             last = match;
             Tia.hmoveLatched = static_cast<uint8_t>(Tia.hmoveLatched & ~bit);
         }
-        Tia.position[k] = WrapPixel(Tia.position[k] - StepsWithin(step, last, step, thisLineEnd));
+        const int32_t inBlank = StepsWithin(step, last, step, thisLineEnd);
+        Tia.position[k] = WrapPixel(Tia.position[k] - inBlank);
+        Tia.blankClocks[k] += inBlank;
         Tia.pendingMotion[k] = static_cast<uint8_t>(
             Tia.pendingMotion[k] + StepsWithin(step, last, nextLineFirst, nextLineEnd));
     }
@@ -497,9 +491,11 @@ void BeginLineTiming() {
     Line.hmoveBar = Tia.barNextLine;
     Tia.barNextLine = false;
     if (Line.hmoveBar) ShiftByBar();
+    Tia.blankClocks = {};
     if (Tia.pendingMotion != decltype(Tia.pendingMotion){}) {
         for (unsigned k = 0; k < 5; ++k) {
             Tia.position[k] = WrapPixel(Tia.position[k] - Tia.pendingMotion[k]);
+            Tia.blankClocks[k] = Tia.pendingMotion[k];
             Tia.pendingMotion[k] = 0;
         }
     }
