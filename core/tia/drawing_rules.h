@@ -251,6 +251,29 @@ struct LineCopies {
     return copies;
 }
 
+// HMOVE's extra clocks in the horizontal blank run an object's counter on while the beam stands
+// still: a decode they pass begins a copy there, whose first pixels they step on unseen. These
+// are the decodes that the counter at `before` (the object's position as the line before ended)
+// passes in `clocks` extra clocks, as pixels 0 to clocks - 1 counted on from that line's end
+// (kNoCopy-free, in order; the caller adds the start delay and where the blank moved the object).
+inline LineCopies DecodesPassedInBlank(MovableObject object, int32_t before, int32_t clocks) {
+    LineCopies passed;
+    if (clocks <= 0) return passed;
+    int32_t zero = before - (IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay);
+    while (zero < 0) zero += kVisiblePixels;
+    while (zero >= kVisiblePixels) zero -= kVisiblePixels;
+    const CopyDecodes decodes = DecodesOf(object);
+    for (unsigned k = 0; k < decodes.count; ++k) {
+        int32_t d = zero + decodes.value[k];  // below 160 + 128
+        if (d >= kVisiblePixels) d -= kVisiblePixels;
+        if (d >= clocks) continue;
+        unsigned at = passed.count++;  // kept in pixel order
+        for (; at > 0 && passed.start[at - 1] > d; --at) passed.start[at] = passed.start[at - 1];
+        passed.start[at] = d;
+    }
+    return passed;
+}
+
 // ---- The playfield ----
 //
 // The line's 40 blocks of 4 pixels form 10 groups of 16 pixels; group g is drawn from entry

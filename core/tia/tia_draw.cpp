@@ -563,64 +563,77 @@ int32_t MovedInBlank(unsigned object) {
 // their second clock in this line. So do the copies that the counter began while HMOVE's extra
 // clocks ran it on in the blank. A copy that a reset in the blank began cuts them off where it
 // starts.
-void TakeOverCopiesFromTheBlank() {
+// One object's copies from the blank (see TakeOverCopiesFromTheBlank).
+[[gnu::noinline]] void TakeOverObjectFromTheBlank(unsigned k, bool runsOn) {
     EdgeCopies& edge = Line.edge;
     CopySchedule& was = edge.copies;
-    if (!edge.any) was = CopySchedule{};
-    edge.any = false;
-    for (unsigned k = 0; k < 5; ++k) {
-        const int32_t clocks = Tia.blankClocks[k];
-        if (was.active[k] == kNoCopy && was.previous[k] == kNoCopy && clocks <= 0) continue;
-        const auto object = static_cast<MovableObject>(k);
-        const int32_t moved = MovedInBlank(k);
-        const int32_t before = Tia.position[k] - moved;  // the position at the line before's end
-        if (IsPlayer(object)) {
-            const unsigned side = SideOf(object);
-            const unsigned width = PlayerBitWidth(side);
-            if (width != edge.bitWidth[side] && was.active[k] != kNoCopy)
-                ChangeCopiesWidth(was, object, edge.bitWidth[side], width, before + 1,
-                                  kBlankWidthTakeover);
-        }
-        // In order: the copies run on from the line before, those begun in the blank, one begun
-        // by a reset in the blank. Each goes on until the next begins; the last two stay.
-        std::array<int32_t, 6> start{};
-        std::array<int32_t, 6> origin{};
-        unsigned count = 0;
-        const auto add = [&](int32_t s, int32_t o) {
-            if (s == kNoCopy) return;
-            start[count] = s;
-            origin[count] = o;
-            ++count;
-        };
-        const int32_t shift = moved - kVisiblePixels;
+    const auto object = static_cast<MovableObject>(k);
+    const int32_t moved = MovedInBlank(k);
+    const int32_t before = Tia.position[k] - moved;  // the position at the line before's end
+    const LineCopies passed = DecodesPassedInBlank(object, before, Tia.blankClocks[k]);
+    if (!runsOn && passed.count == 0) return;
+    if (runsOn && IsPlayer(object)) {
+        const unsigned side = SideOf(object);
+        const unsigned width = PlayerBitWidth(side);
+        if (width != edge.bitWidth[side])
+            ChangeCopiesWidth(was, object, edge.bitWidth[side], width, before + 1,
+                              kBlankWidthTakeover);
+    }
+    const int32_t shift = moved - kVisiblePixels;
+    if (passed.count == 0 && Copies.active[k] == kNoCopy) {  // the usual case: the copies run on
+        const bool both = was.active[k] != kNoCopy && was.previous[k] != kNoCopy;
+        const int32_t last = was.active[k] != kNoCopy ? was.active[k] : was.previous[k];
+        const int32_t lastOrigin =
+            was.active[k] != kNoCopy ? was.activeOrigin[k] : was.previousOrigin[k];
+        Copies.active[k] = last + shift;
+        Copies.activeOrigin[k] = lastOrigin + shift;
+        Copies.previous[k] = both ? was.previous[k] + shift : kNoCopy;
+        Copies.previousOrigin[k] = both ? was.previousOrigin[k] + shift : kNoCopy;
+        return;
+    }
+    // In order: the copies run on from the line before, those begun in the blank, one begun by a
+    // reset in the blank. Each goes on until the next begins; the last two stay.
+    std::array<int32_t, 6> start;
+    std::array<int32_t, 6> origin;
+    unsigned count = 0;
+    const auto add = [&](int32_t s, int32_t o) {
+        if (s == kNoCopy) return;
+        start[count] = s;
+        origin[count] = o;
+        ++count;
+    };
+    if (runsOn) {
         if (was.previous[k] != kNoCopy) add(was.previous[k] + shift, was.previousOrigin[k] + shift);
         if (was.active[k] != kNoCopy) add(was.active[k] + shift, was.activeOrigin[k] + shift);
-        if (clocks > 0) {
-            // The decodes that the extra clocks ran the counter through: those the line before's
-            // counter would have reached in its first `clocks` pixels.
-            const CopyDecodes decodes = DecodesOf(object);
+    }
+    const int32_t delay = moved + StartDelay(object);
+    for (unsigned c = 0; c < passed.count; ++c)
+        add(passed.start[c] + delay, passed.start[c] + delay);
+    add(Copies.active[k], Copies.activeOrigin[k]);
+    Copies.active[k] = start[count - 1];
+    Copies.activeOrigin[k] = origin[count - 1];
+    Copies.previous[k] = count > 1 ? start[count - 2] : kNoCopy;
+    Copies.previousOrigin[k] = count > 1 ? origin[count - 2] : kNoCopy;
+}
+
+void TakeOverCopiesFromTheBlank() {
+    const bool carried = Line.edge.any;
+    Line.edge.any = false;
+    const CopySchedule& was = Line.edge.copies;
+    for (unsigned k = 0; k < 5; ++k) {
+        const bool runsOn = carried && (was.active[k] != kNoCopy || was.previous[k] != kNoCopy);
+        const int32_t clocks = Tia.blankClocks[k];
+        if (!runsOn) {
+            if (clocks <= 0) continue;
+            // Settled at once for most: the decodes lie 16, 32 or 64 clocks apart and 160 is a
+            // multiple of 16, so fewer than 16 extra clocks pass none unless the counter stood
+            // that close to a multiple of 16 past its first decode.
             const int32_t zero =
-                before - (IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay);
-            std::array<int32_t, 3> passed{};
-            unsigned found = 0;
-            for (unsigned c = 0; c < decodes.count; ++c) {
-                int32_t d = zero + decodes.value[c];
-                while (d < 0) d += kVisiblePixels;
-                while (d >= kVisiblePixels) d -= kVisiblePixels;
-                if (d >= clocks) continue;
-                unsigned at = found++;  // kept in pixel order
-                for (; at > 0 && passed[at - 1] > d; --at) passed[at] = passed[at - 1];
-                passed[at] = d;
-            }
-            const int32_t delay = moved + StartDelay(object);
-            for (unsigned c = 0; c < found; ++c) add(passed[c] + delay, passed[c] + delay);
+                Tia.position[k] - MovedInBlank(k) -
+                (IsPlayer(static_cast<MovableObject>(k)) ? kPlayerStartDelay : kMissileStartDelay);
+            if (clocks < 16 && (zero & 15) >= clocks) continue;
         }
-        add(Copies.active[k], Copies.activeOrigin[k]);
-        if (count == 0) continue;
-        Copies.active[k] = start[count - 1];
-        Copies.activeOrigin[k] = origin[count - 1];
-        Copies.previous[k] = count > 1 ? start[count - 2] : kNoCopy;
-        Copies.previousOrigin[k] = count > 1 ? origin[count - 2] : kNoCopy;
+        TakeOverObjectFromTheBlank(k, runsOn);
     }
 }
 
