@@ -137,14 +137,17 @@ struct CopySchedule {
 };
 extern CopySchedule Copies;
 
-// The copies that ran past the right edge at the end of the line before, as they stood then
-// (their CopySchedule entries, kNoCopy for the others), with each player's width then. An
-// object's counter and graphics stand still in the horizontal blank but for HMOVE's extra
-// clocks, so such a copy goes on in the next line where its counter runs again
-// (BeginLineDrawing).
+// The copies that ran past the right edge at the end of the line before: which objects' active
+// copies (bit k for MovableObject k) and which copies before those ran past the edge, those
+// copies' CopySchedule entries as they stood then (the others' entries mean nothing), and each
+// player's width then. An object's counter and
+// graphics stand still in the horizontal blank but for HMOVE's extra clocks, so such a copy goes
+// on in the next line where its counter runs again (BeginLineDrawing).
 struct EdgeCopies {
     bool operator==(const EdgeCopies&) const = default;
     bool any = false;
+    uint8_t runsOn = 0;
+    uint8_t previousRunsOn = 0;
     CopySchedule copies{};
     std::array<uint8_t, 2> bitWidth{};
 };

@@ -534,19 +534,24 @@ void KeepCopiesPastEdge() {
     edge.any = std::max({active[0], active[1], active[2], active[3], active[4]}) >
                kVisiblePixels - kWidestCopy;
     if (!edge.any) return;
-    edge.copies = CopySchedule{};
+    // The copy before the active one runs past the edge only if the active one does too.
+    unsigned activeMask = 0;
+    unsigned previousMask = 0;
     for (unsigned k = 0; k < 5; ++k) {
         const auto object = static_cast<MovableObject>(k);
-        const int32_t start = Copies.active[k];
-        if (CopyEnd(object, Copies.activeOrigin[k]) > kVisiblePixels) {
-            edge.copies.active[k] = start;
-            edge.copies.activeOrigin[k] = Copies.activeOrigin[k];
-        }
-        if (std::min(CopyEnd(object, Copies.previousOrigin[k]), start) > kVisiblePixels) {
-            edge.copies.previous[k] = Copies.previous[k];
-            edge.copies.previousOrigin[k] = Copies.previousOrigin[k];
-        }
+        if (CopyEnd(object, Copies.activeOrigin[k]) <= kVisiblePixels) continue;
+        activeMask |= 1u << k;
+        edge.copies.active[k] = active[k];
+        edge.copies.activeOrigin[k] = Copies.activeOrigin[k];
+        if (std::min(CopyEnd(object, Copies.previousOrigin[k]), active[k]) <= kVisiblePixels)
+            continue;
+        previousMask |= 1u << k;
+        edge.copies.previous[k] = Copies.previous[k];
+        edge.copies.previousOrigin[k] = Copies.previousOrigin[k];
     }
+    edge.any = activeMask != 0;
+    edge.runsOn = static_cast<uint8_t>(activeMask);
+    edge.previousRunsOn = static_cast<uint8_t>(previousMask);
     edge.bitWidth = {Tia.player0BitWidth, Tia.player1BitWidth};
 }
 
@@ -580,15 +585,12 @@ int32_t MovedInBlank(unsigned object) {
                               kBlankWidthTakeover);
     }
     const int32_t shift = moved - kVisiblePixels;
+    const bool previousRunsOn = ((edge.previousRunsOn >> k) & 1u) != 0;
     if (passed.count == 0 && Copies.active[k] == kNoCopy) {  // the usual case: the copies run on
-        const bool both = was.active[k] != kNoCopy && was.previous[k] != kNoCopy;
-        const int32_t last = was.active[k] != kNoCopy ? was.active[k] : was.previous[k];
-        const int32_t lastOrigin =
-            was.active[k] != kNoCopy ? was.activeOrigin[k] : was.previousOrigin[k];
-        Copies.active[k] = last + shift;
-        Copies.activeOrigin[k] = lastOrigin + shift;
-        Copies.previous[k] = both ? was.previous[k] + shift : kNoCopy;
-        Copies.previousOrigin[k] = both ? was.previousOrigin[k] + shift : kNoCopy;
+        Copies.active[k] = was.active[k] + shift;
+        Copies.activeOrigin[k] = was.activeOrigin[k] + shift;
+        Copies.previous[k] = previousRunsOn ? was.previous[k] + shift : kNoCopy;
+        Copies.previousOrigin[k] = previousRunsOn ? was.previousOrigin[k] + shift : kNoCopy;
         return;
     }
     // In order: the copies run on from the line before, those begun in the blank, one begun by a
@@ -603,8 +605,8 @@ int32_t MovedInBlank(unsigned object) {
         ++count;
     };
     if (runsOn) {
-        if (was.previous[k] != kNoCopy) add(was.previous[k] + shift, was.previousOrigin[k] + shift);
-        if (was.active[k] != kNoCopy) add(was.active[k] + shift, was.activeOrigin[k] + shift);
+        if (previousRunsOn) add(was.previous[k] + shift, was.previousOrigin[k] + shift);
+        add(was.active[k] + shift, was.activeOrigin[k] + shift);
     }
     const int32_t delay = moved + StartDelay(object);
     for (unsigned c = 0; c < passed.count; ++c)
@@ -617,11 +619,10 @@ int32_t MovedInBlank(unsigned object) {
 }
 
 void TakeOverCopiesFromTheBlank() {
-    const bool carried = Line.edge.any;
+    const unsigned carried = Line.edge.any ? Line.edge.runsOn : 0u;
     Line.edge.any = false;
-    const CopySchedule& was = Line.edge.copies;
     for (unsigned k = 0; k < 5; ++k) {
-        const bool runsOn = carried && (was.active[k] != kNoCopy || was.previous[k] != kNoCopy);
+        const bool runsOn = ((carried >> k) & 1u) != 0;
         const int32_t clocks = Tia.blankClocks[k];
         if (!runsOn) {
             if (clocks <= 0) continue;
