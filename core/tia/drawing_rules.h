@@ -256,6 +256,21 @@ struct LineCopies {
 // are the decodes that the counter at `before` (the object's position as the line before ended)
 // passes in `clocks` extra clocks, as pixels 0 to clocks - 1 counted on from that line's end
 // (kNoCopy-free, in order; the caller adds the start delay and where the blank moved the object).
+// Whether DecodesPassedInBlank can find any, settled at once for most objects: none when the
+// first decode lies at or past `clocks` and there are no further copies, or, with fewer than 16
+// clocks, when that decode lies so far past a multiple of 16 that the others (16, 32 or 64 on,
+// 160 being a multiple of 16) cannot wrap below `clocks` either.
+inline bool MayPassDecodeInBlank(MovableObject object, int32_t before, int32_t clocks) {
+    if (clocks <= 0) return false;
+    int32_t zero = before - (IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay);
+    if (zero < 0) {
+        zero += kVisiblePixels;
+    } else if (zero >= kVisiblePixels) {
+        zero -= kVisiblePixels;
+    }
+    return zero < clocks || (DecodesOf(object).count > 1 && (clocks >= 16 || (zero & 15) < clocks));
+}
+
 inline LineCopies DecodesPassedInBlank(MovableObject object, int32_t before, int32_t clocks) {
     LineCopies passed;
     if (clocks <= 0) return passed;

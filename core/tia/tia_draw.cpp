@@ -228,7 +228,7 @@ constexpr std::array<std::array<uint32_t, 256>, 3> kWidenedBits = [] {
 
 // Eight bits, the leftmost pixel in D7, as eight bytes in buffer order: FFh where the bit is set.
 // A copy's pixels are painted through it eight at a time; the line buffers have room for the
-// eight bytes read and written back past the last pixel of the room past the edge.
+// eight bytes read and written back past the last visible pixel.
 constexpr std::array<std::array<uint8_t, 8>, 256> kBitBytes = [] {
     std::array<std::array<uint8_t, 8>, 256> table{};
     for (unsigned bits = 0; bits < 256; ++bits) {
@@ -624,16 +624,9 @@ void TakeOverCopiesFromTheBlank() {
     for (unsigned k = 0; k < 5; ++k) {
         const bool runsOn = ((carried >> k) & 1u) != 0;
         const int32_t clocks = Tia.blankClocks[k];
-        if (!runsOn) {
-            if (clocks <= 0) continue;
-            // Settled at once for most: the decodes lie 16, 32 or 64 clocks apart and 160 is a
-            // multiple of 16, so fewer than 16 extra clocks pass none unless the counter stood
-            // that close to a multiple of 16 past its first decode.
-            const int32_t zero =
-                Tia.position[k] - MovedInBlank(k) -
-                (IsPlayer(static_cast<MovableObject>(k)) ? kPlayerStartDelay : kMissileStartDelay);
-            if (clocks < 16 && (zero & 15) >= clocks) continue;
-        }
+        if (!runsOn && !MayPassDecodeInBlank(static_cast<MovableObject>(k),
+                                             Tia.position[k] - MovedInBlank(k), clocks))
+            continue;
         TakeOverObjectFromTheBlank(k, runsOn);
     }
 }
