@@ -562,12 +562,6 @@ int32_t MovedInBlank(unsigned object) {
     return (Line.hmoveBar ? kHmoveBarPixels : 0) - Tia.blankClocks[object];
 }
 
-// The copies that ran past the edge of the line before go on where each object's counter runs
-// again, moved as the blank moved the object (the extra clocks step its graphics on unseen),
-// with the registers as they stand now; a player's width stored in the blank paces them from
-// their second clock in this line. So do the copies that the counter began while HMOVE's extra
-// clocks ran it on in the blank. A copy that a reset in the blank began cuts them off where it
-// starts.
 // One object's copies from the blank (see TakeOverCopiesFromTheBlank).
 [[gnu::noinline]] void TakeOverObjectFromTheBlank(unsigned k, bool runsOn) {
     EdgeCopies& edge = Line.edge;
@@ -618,6 +612,12 @@ int32_t MovedInBlank(unsigned object) {
     Copies.previousOrigin[k] = count > 1 ? origin[count - 2] : kNoCopy;
 }
 
+// The copies that ran past the edge of the line before go on where each object's counter runs
+// again, moved as the blank moved the object (the extra clocks step its graphics on unseen),
+// with the registers as they stand now; a player's width stored in the blank paces them from
+// their second clock in this line. So do the copies that the counter began while HMOVE's extra
+// clocks ran it on in the blank. A copy that a reset in the blank began cuts them off where it
+// starts.
 void TakeOverCopiesFromTheBlank() {
     const unsigned carried = Line.edge.any ? Line.edge.runsOn : 0u;
     Line.edge.any = false;
