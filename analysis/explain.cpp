@@ -33,7 +33,8 @@ std::string EnableOff(const char* name, uint8_t value) {
 // reset or a decode may have begun in the middle of the line.
 struct CopyAt {
     int32_t start = kNoCopy;
-    unsigned index = 0;  // among the line's copies, from 1; 0 when not among them
+    int32_t origin = kNoCopy;  // where its graphics are counted from (CopySchedule)
+    unsigned index = 0;        // among the line's copies, from 1; 0 when not among them
     unsigned count = 0;
 };
 
@@ -42,9 +43,10 @@ CopyAt CopyCovering(MovableObject object, int32_t p) {
     const LineCopies copies = CopiesBegunIn(object, 0, kVisiblePixels);
     at.count = copies.count;
     const int32_t start = ProbeCapture.copies.active[object];
-    const auto width = static_cast<int32_t>(CopyWidth(object));
-    if (start == kNoCopy || p < start || p >= start + width) return at;
+    const int32_t origin = ProbeCapture.copies.activeOrigin[object];
+    if (start == kNoCopy || p < start || p >= CopyEnd(object, origin)) return at;
     at.start = start;
+    at.origin = origin;
     for (unsigned k = 0; k < copies.count; ++k)
         if (copies.start[k] == start) at.index = k + 1;
     return at;
@@ -79,8 +81,11 @@ std::string NoCopyHere(const char* object, MovableObject which, int32_t p, unsig
 }
 
 // "copy 2 of 3, starting at pixel 58", or for a copy begun another way (a reset in the
-// blank) "the copy starting at pixel 3".
+// blank) "the copy starting at pixel 3", or one that ran on past the right edge of the line
+// before (or began in the blank's extra clocks) "the copy run on from before the line's start".
 std::string CopyName(const CopyAt& at) {
+    if (at.start < 0)
+        return Format("the copy run on from before the line's start (pixel %d)", at.start);
     if (at.index == 0) return Format("the copy starting at pixel %d", at.start);
     return Format("copy %u of %u, starting at pixel %d", at.index, at.count, at.start);
 }
@@ -134,11 +139,10 @@ Decision PlayerDecision(const uint8_t* space, unsigned side, int32_t p) {
     const unsigned bitWidth = PlayerBitWidth(side);
     const CopyAt at = CopyCovering(which, p);
     if (at.start == kNoCopy) return {false, NoCopyHere(object, which, p, side, space)};
-    const int32_t start = at.start;
     const PlayerPattern pattern = PlayerPatternOf(space, side);
-    const auto offset = static_cast<unsigned>(p - start);
+    const auto offset = static_cast<unsigned>(p - at.origin);
     const bool on = PlayerPixelOn(pattern.bits, bitWidth, offset);
-    const unsigned column = offset >> (bitWidth >> 1);  // graphics bit from the left, 0-7
+    const unsigned column = PlayerColumn(bitWidth, offset);  // graphics bit from the left, 0-7
     const unsigned bit = pattern.reflected ? column : 7 - column;
     const uint8_t shown = pattern.reflected ? ReverseBits[pattern.bits] : pattern.bits;
     std::string reason;

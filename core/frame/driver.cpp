@@ -237,7 +237,7 @@ RunStatus RunScanLineWith(uint8_t* space, L& listener) {
         }
     }
     FinishVisiblePart(kVisiblePixels);
-    DrawPastEdge(space);
+    KeepCopiesPastEdge();
     return WsyncHalt ? StatusWsync : 0;
 }
 

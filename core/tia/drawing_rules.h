@@ -81,10 +81,15 @@ inline unsigned PlayerBitWidth(unsigned side) {
     return side == 0 ? Tia.player0BitWidth : Tia.player1BitWidth;
 }
 
-// Whether pixel `offset` of a player's copy (0 to 8 * bitWidth - 1) is drawn.
+// The graphics bit (0 the leftmost, 7 the last) that a player's copy shows at pixel `offset`,
+// counted from the copy's origin (0 to 8 * bitWidth - 1; see the width rule below).
+inline unsigned PlayerColumn(unsigned bitWidth, unsigned offset) {
+    return offset >> (bitWidth >> 1);  // 1, 2, 4 pixels a bit: shift 0, 1, 2
+}
+
+// Whether pixel `offset` of a player's copy, counted from its origin, is drawn.
 inline bool PlayerPixelOn(uint8_t bits, unsigned bitWidth, unsigned offset) {
-    const unsigned shift = bitWidth >> 1;  // 1, 2, 4 pixels a bit: shift 0, 1, 2
-    return ((unsigned{bits} << (offset >> shift)) & 0x80u) != 0;
+    return ((unsigned{bits} << PlayerColumn(bitWidth, offset)) & 0x80u) != 0;
 }
 
 // Missile width in pixels (1, 2, 4 or 8; NUSIZ D5-D4) and ball width (CTRLPF D5-D4).
@@ -119,9 +124,12 @@ constexpr unsigned SideOf(MovableObject object) {
 }
 
 // Clocks from a decode to the first pixel of its copy.
+inline int32_t PlayerStartDelay(unsigned bitWidth) {
+    return kPlayerStartDelay + (bitWidth > 1 ? 1 : 0);
+}
 inline int32_t StartDelay(MovableObject object) {
     if (!IsPlayer(object)) return kMissileStartDelay;
-    return kPlayerStartDelay + (PlayerBitWidth(SideOf(object)) > 1 ? 1 : 0);
+    return PlayerStartDelay(PlayerBitWidth(SideOf(object)));
 }
 
 // The counter values that start a copy, as NUSIZ's copy count and spacing give them (up to 3).
@@ -163,6 +171,56 @@ inline unsigned CopyWidth(MovableObject object) {
 // No copy begun in this line.
 inline constexpr int32_t kNoCopy = -1000;
 
+// Where a copy ends: its origin (CopySchedule) plus its width. A copy's origin is its start,
+// unless a player's width changed inside it.
+inline int32_t CopyEnd(MovableObject object, int32_t origin) {
+    return origin + static_cast<int32_t>(CopyWidth(object));
+}
+
+// ---- A player's width changed inside a copy ----
+//
+// A copy's graphics step from bit to bit every clock at single width, and at double and quad
+// width every 2 or 4 clocks in step with the object's position counter: on the clocks whose
+// distance from where a wide copy would begin (its decode + 6) is a multiple of the width. A
+// width stored at pixel r governs the steps from pixel r + 3 on (kWidthTakeover), and so the
+// start delay of a copy whose decode + 5 lies there or later. A copy in progress goes on from
+// the bit it has reached at the new pace and ends after its eighth bit. So that the drawing can
+// go on counting bits from one pixel, the copy takes a new origin: bit k of it is shown from
+// origin + k * width, and it ends at origin + 8 * width. (NUSIZ0 := 07h stored at pixel 58
+// inside a single-width copy at 57: bits 0-2 at 57-59, bit 3 at 60-61, bits 4-7 four pixels
+// each from 62 to 77.)
+inline constexpr int32_t kWidthTakeover = 3;
+
+// A width stored in the horizontal blank paces a copy that runs on from the line before from
+// that copy's second clock in the new line, pixel 161 as the line before counts on.
+inline constexpr int32_t kBlankWidthTakeover = kVisiblePixels + 1;
+
+// Whether a width that governs from `takeover` on decides the start of a copy decoded at
+// `decode`.
+inline bool WidthDecidesStart(int32_t decode, int32_t takeover) {
+    return takeover <= decode + kPlayerStartDelay;
+}
+
+// A pixel where a wide copy of `player` steps to its next bit (at any width that divides 4).
+inline int32_t WideStepPixel(MovableObject player) {
+    return Tia.position[player] + 1;  // its decodes + 6, as the decodes lie 16 clocks apart
+}
+
+// The origin with which a copy of origin `origin` goes on at `newWidth` from `takeover` on, when
+// it showed `oldWidth` before; `stepPixel` is a pixel where a wide copy steps. A copy that had
+// shown its eighth bit before stays ended.
+inline int32_t OriginAfterWidthChange(int32_t origin, unsigned oldWidth, unsigned newWidth,
+                                      int32_t stepPixel, int32_t takeover) {
+    const int32_t last = takeover - 1;  // the last pixel shown at the old pace
+    const auto column =
+        static_cast<int32_t>(PlayerColumn(oldWidth, static_cast<unsigned>(last - origin)));
+    const auto width = static_cast<int32_t>(newWidth);
+    if (column >= 8) return takeover - 8 * width;
+    // The bit shown at `last` began, at the new pace, at its last step up to there.
+    const int32_t step = last - ((last - stepPixel) & (width - 1));
+    return step - column * width;
+}
+
 // The copies that begin in the line, in pixel order, as the registers stand: each decode in
 // [from, to) gives a copy at its pixel plus the start delay. The decode at the reset pixel of a
 // reset in this line gives none.
@@ -191,6 +249,44 @@ struct LineCopies {
         copies.start[at] = start;
     }
     return copies;
+}
+
+// HMOVE's extra clocks in the horizontal blank run an object's counter on while the beam stands
+// still: a decode they pass begins a copy there, whose first pixels they step on unseen. These
+// are the decodes that the counter at `before` (the object's position as the line before ended)
+// passes in `clocks` extra clocks, as pixels 0 to clocks - 1 counted on from that line's end
+// (kNoCopy-free, in order; the caller adds the start delay and where the blank moved the object).
+// Whether DecodesPassedInBlank can find any, settled at once for most objects: none when the
+// first decode lies at or past `clocks` and there are no further copies, or, with fewer than 16
+// clocks, when that decode lies so far past a multiple of 16 that the others (16, 32 or 64 on,
+// 160 being a multiple of 16) cannot wrap below `clocks` either.
+inline bool MayPassDecodeInBlank(MovableObject object, int32_t before, int32_t clocks) {
+    if (clocks <= 0) return false;
+    int32_t zero = before - (IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay);
+    if (zero < 0) {
+        zero += kVisiblePixels;
+    } else if (zero >= kVisiblePixels) {
+        zero -= kVisiblePixels;
+    }
+    return zero < clocks || (DecodesOf(object).count > 1 && (clocks >= 16 || (zero & 15) < clocks));
+}
+
+inline LineCopies DecodesPassedInBlank(MovableObject object, int32_t before, int32_t clocks) {
+    LineCopies passed;
+    if (clocks <= 0) return passed;
+    int32_t zero = before - (IsPlayer(object) ? kPlayerStartDelay : kMissileStartDelay);
+    while (zero < 0) zero += kVisiblePixels;
+    while (zero >= kVisiblePixels) zero -= kVisiblePixels;
+    const CopyDecodes decodes = DecodesOf(object);
+    for (unsigned k = 0; k < decodes.count; ++k) {
+        int32_t d = zero + decodes.value[k];  // below 160 + 128
+        if (d >= kVisiblePixels) d -= kVisiblePixels;
+        if (d >= clocks) continue;
+        unsigned at = passed.count++;  // kept in pixel order
+        for (; at > 0 && passed.start[at - 1] > d; --at) passed.start[at] = passed.start[at - 1];
+        passed.start[at] = d;
+    }
+    return passed;
 }
 
 // ---- The playfield ----

@@ -83,6 +83,8 @@ struct TiaState {
     uint8_t hmoveLatched = 0;
     // Extra clocks that fell due in the next line's horizontal blank, by MovableObject.
     std::array<uint8_t, 5> pendingMotion{};
+    // Extra clocks given in this line's horizontal blank and under its bar, by MovableObject.
+    std::array<int32_t, 5> blankClocks{};
     // An HMOVE late in the line blanks the start of the next one.
     bool barNextLine = false;
     // The end of the blank gives the extra clocks under the bar ahead of the instructions that
@@ -92,6 +94,7 @@ struct TiaState {
     struct Motion {
         bool operator==(const Motion&) const = default;
         std::array<int32_t, 5> position{};
+        std::array<int32_t, 5> blankClocks{};
         int32_t hmoveClock = 0;
         int32_t hmoveStep = 0;
         uint8_t hmoveLatched = 0;
@@ -119,14 +122,39 @@ inline constexpr std::array<uint8_t, 256> ReverseBits = [] {
 
 inline constexpr int kVisiblePixels = 160;  // pixels of a line, after the horizontal blank
 
-// The line being drawn. An object's horizontal counter runs on through the horizontal blank, so
-// what an object draws past pixel 159 shows at the start of the next line, and an object or copy
-// that starts past 159 (up to 319) is drawn too. The room past the edge takes those pixels as
-// they are drawn; the next line begins by taking them over, pixel p to p - 160. Its last 32
-// entries take the widest player starting at pixel 319, and 8 more the word that a player's last
-// eight pixels are painted through, so no drawing operation checks an edge.
-inline constexpr int kRoomEnd = 2 * kVisiblePixels;  // objects start at most at kRoomEnd - 1
-inline constexpr unsigned kLineBufferSize = kRoomEnd + 40;
+// The copies of the line, by MovableObject: where the copy that the beam last began (or is
+// drawing) starts, and the one before it, which goes on until that one starts (kNoCopy, -1000,
+// when none began in this line); each copy's origin, the pixel from which its graphics are
+// counted (its start, unless a player's width changed inside it: drawing_rules.h); and the pixel
+// of a reset by RESP0-RESM1 in this line, whose own decode starts no copy (kNoCopy when none).
+struct CopySchedule {
+    bool operator==(const CopySchedule&) const = default;
+    std::array<int32_t, 5> active{-1000, -1000, -1000, -1000, -1000};
+    std::array<int32_t, 5> previous{-1000, -1000, -1000, -1000, -1000};
+    std::array<int32_t, 5> activeOrigin{-1000, -1000, -1000, -1000, -1000};
+    std::array<int32_t, 5> previousOrigin{-1000, -1000, -1000, -1000, -1000};
+    std::array<int32_t, 5> resetAt{-1000, -1000, -1000, -1000, -1000};
+};
+extern CopySchedule Copies;
+
+// The copies that ran past the right edge at the end of the line before: which objects' active
+// copies (bit k for MovableObject k) and which copies before those ran past the edge, those
+// copies' CopySchedule entries as they stood then (the others' entries mean nothing), and each
+// player's width then. An object's counter and
+// graphics stand still in the horizontal blank but for HMOVE's extra clocks, so such a copy goes
+// on in the next line where its counter runs again (BeginLineDrawing).
+struct EdgeCopies {
+    bool operator==(const EdgeCopies&) const = default;
+    bool any = false;
+    uint8_t runsOn = 0;
+    uint8_t previousRunsOn = 0;
+    CopySchedule copies{};
+    std::array<uint8_t, 2> bitWidth{};
+};
+
+// The line being drawn: each buffer holds the visible pixels and 8 more, the word that a copy's
+// last pixels are painted through, so no drawing operation checks an edge.
+inline constexpr unsigned kLineBufferSize = kVisiblePixels + 8;
 struct LineBuffers {
     bool operator==(const LineBuffers&) const = default;
     std::array<uint8_t, kLineBufferSize> objectMask{};
@@ -134,29 +162,15 @@ struct LineBuffers {
     std::array<uint8_t, kLineBufferSize> player0Colours{};
     std::array<uint8_t, kLineBufferSize> player1Colours{};
     std::array<uint8_t, 160> pixels{};
-    // Entries kVisiblePixels to roomEnd - 1 hold what objects drew past the right edge.
-    unsigned roomEnd = kVisiblePixels;
     // HMOVE was stored in this line's horizontal blank: its first 8 pixels show black.
     bool hmoveBar = false;
     // Whether the playfield block that holds the last pixel drawn is on: a span that begins
     // inside a block goes on with the bit that the block took at its start.
     bool playfieldCarry = false;
-    // Pixels 0 to carried - 1 took over what the line before drew past its edge.
-    unsigned carried = 0;
+    // What the line before drew past its edge, to go on in this one.
+    EdgeCopies edge{};
 };
 extern LineBuffers Line;
-
-// The copies of the line, by MovableObject: where the copy that the beam last began (or is
-// drawing) starts, and the one before it, which goes on until that one starts (kNoCopy, -1000,
-// when none began in this line); and the pixel of a reset by RESP0-RESM1 in this line, whose
-// own decode starts no copy (kNoCopy when none).
-struct CopySchedule {
-    bool operator==(const CopySchedule&) const = default;
-    std::array<int32_t, 5> active{-1000, -1000, -1000, -1000, -1000};
-    std::array<int32_t, 5> previous{-1000, -1000, -1000, -1000, -1000};
-    std::array<int32_t, 5> resetAt{-1000, -1000, -1000, -1000, -1000};
-};
-extern CopySchedule Copies;
 
 // Who wrote a TIA write register last: the address of the storing instruction, the byte, and
 // the line (BeamLine), the line cycle at which the instruction ended and the frame (FrameNumber)

@@ -228,7 +228,7 @@ constexpr std::array<std::array<uint32_t, 256>, 3> kWidenedBits = [] {
 
 // Eight bits, the leftmost pixel in D7, as eight bytes in buffer order: FFh where the bit is set.
 // A copy's pixels are painted through it eight at a time; the line buffers have room for the
-// eight bytes read and written back past the last pixel of the room past the edge.
+// eight bytes read and written back past the last visible pixel.
 constexpr std::array<std::array<uint8_t, 8>, 256> kBitBytes = [] {
     std::array<std::array<uint8_t, 8>, 256> table{};
     for (unsigned bits = 0; bits < 256; ++bits) {
@@ -236,14 +236,14 @@ constexpr std::array<std::array<uint8_t, 8>, 256> kBitBytes = [] {
     }
     return table;
 }();
-static_assert(kLineBufferSize >= static_cast<unsigned>(kRoomEnd) + 32 + 8);
+static_assert(kLineBufferSize >= static_cast<unsigned>(kVisiblePixels) + 8);
 
-// The pixels [from, to) of a copy that begins at `start`, with the registers as they stand: a
-// player shows the graphics bits that the beam meets there, a missile or the ball is solid.
+// The pixels [from, to) of a copy whose graphics are counted from `origin`, with the registers
+// as they stand: a player shows the graphics bits that the beam meets there, a missile or the
+// ball is solid.
 template <MovableObject Object>
-void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
+void PaintCopy(const uint8_t* space, int32_t origin, int32_t from, int32_t to) {
     if (from >= to) return;
-    NoteObjectEnd(static_cast<unsigned>(to));
     uint8_t* const mask = Line.objectMask.data();
     if constexpr (Object == Ball) {
         // The ball and the playfield share a layer; where a block is on, the block's colour
@@ -273,7 +273,7 @@ void PaintCopy(const uint8_t* space, int32_t start, int32_t from, int32_t to) {
         for (int32_t x = from; x < to; x += 8) {
             const unsigned pixels = static_cast<unsigned>(std::min(8, to - x));
             const auto bits = static_cast<unsigned>(
-                ((pattern << static_cast<unsigned>(x - start)) >> 56) & (0xFF00u >> pixels));
+                ((pattern << static_cast<unsigned>(x - origin)) >> 56) & (0xFF00u >> pixels));
             if (bits == 0) continue;
             uint64_t on = 0;
             std::memcpy(&on, kBitBytes[bits].data(), sizeof on);
@@ -309,7 +309,7 @@ bool ObjectDrawn(const uint8_t* space) {
 // spacings) as it stood when they were found. While that stands unchanged and the spans go on to
 // the right, an object whose next decode lies at or past a span's end begins no copy in it. The
 // start delay is added when a copy begins, as the player's width then stands.
-constexpr int32_t kNoDecode = kRoomEnd;  // at or past every span's end
+constexpr int32_t kNoDecode = 2 * kVisiblePixels;  // at or past every span's end
 
 struct DecodeInputs {
     std::array<int32_t, 5> position{};
@@ -397,47 +397,36 @@ template <MovableObject Object>
 [[gnu::always_inline]] inline void DrawObject(const uint8_t* space, int32_t from, int32_t to) {
     const int32_t width = static_cast<int32_t>(CopyWidth(Object));
     int32_t active = Copies.active[Object];
+    int32_t activeOrigin = Copies.activeOrigin[Object];
     ObjectDecodes& decodes = Decodes.objects[Object];
     // Most spans hold no pixel of the object: settled before its registers are looked at.
-    if (decodes.nextPixel >= to && active + width <= from) return;
+    if (decodes.nextPixel >= to && activeOrigin + width <= from) return;
     const bool drawn = ObjectDrawn<Object>(space);
     int32_t previous = Copies.previous[Object];
+    int32_t previousOrigin = Copies.previousOrigin[Object];
     // The copy that began at `start` is drawn up to `stop`, where the next one begins.
-    const auto paint = [&](int32_t start, int32_t stop) {
+    const auto paint = [&](int32_t start, int32_t origin, int32_t stop) {
         if (drawn)
-            PaintCopy<Object>(space, start, std::max(start, from),
-                              std::min({stop, start + width, to}));
+            PaintCopy<Object>(space, origin, std::max(start, from),
+                              std::min({stop, origin + width, to}));
     };
     if (decodes.nextPixel < to) {
         const int32_t delay = StartDelay(Object);
         for (; decodes.nextPixel < to; decodes.nextPixel = decodes.pixel[++decodes.next]) {
             const int32_t start = decodes.nextPixel + delay;
-            paint(previous, active);
+            paint(previous, previousOrigin, active);
             previous = active;
+            previousOrigin = activeOrigin;
             active = start;
+            activeOrigin = start;
         }
         Copies.previous[Object] = previous;
         Copies.active[Object] = active;
+        Copies.previousOrigin[Object] = previousOrigin;
+        Copies.activeOrigin[Object] = activeOrigin;
     }
-    paint(previous, active);
-    paint(active, active + width);
-}
-
-// The part past the right edge of each object's last copies, drawn into the room with the
-// registers as they stand at the line's end.
-template <MovableObject Object>
-void DrawObjectPastEdge(const uint8_t* space) {
-    const int32_t width = static_cast<int32_t>(CopyWidth(Object));
-    const int32_t active = Copies.active[Object];
-    const int32_t previous = Copies.previous[Object];
-    const bool activeCrosses = active + width > kVisiblePixels;
-    const bool previousCrosses = std::min(previous + width, active) > kVisiblePixels;
-    if (!(activeCrosses || previousCrosses) || !ObjectDrawn<Object>(space)) return;
-    constexpr int32_t edge = kVisiblePixels;
-    if (previousCrosses)
-        PaintCopy<Object>(space, previous, std::max(previous, edge),
-                          std::min(previous + width, active));
-    if (activeCrosses) PaintCopy<Object>(space, active, std::max(active, edge), active + width);
+    paint(previous, previousOrigin, active);
+    paint(active, activeOrigin, activeOrigin + width);
 }
 
 }  // namespace
@@ -446,8 +435,7 @@ namespace {
 
 // The playfield layer over [from, to): each pixel the colour of its block (on: COLUPF, or the
 // side's colour in score mode; off: COLUBK) as the colour registers stand, the block's bit taken
-// where the block begins. A pixel that the previous line's ball reached past the edge keeps the
-// ball's colour where no block is on.
+// where the block begins.
 void DrawPlayfield(unsigned from, unsigned to) {
     const uint8_t* const groups = PlayfieldGroups();
     uint8_t* const layer = Line.playfieldColours.data();
@@ -508,11 +496,6 @@ void DrawPlayfield(unsigned from, unsigned to) {
         x = to;
     }
     Line.playfieldCarry = on;
-    if (from < Line.carried) {
-        for (unsigned k = from; k < std::min(to, Line.carried); ++k) {
-            if ((mask[k] & (MaskBall | MaskPlayfield)) == MaskBall) layer[k] = Tia.playfieldColour;
-        }
-    }
 }
 
 }  // namespace
@@ -542,36 +525,110 @@ namespace {
 constexpr std::array<uint8_t, kVisiblePixels> kZeros{};
 }  // namespace
 
-void DrawPastEdge(const uint8_t* space) {
+void KeepCopiesPastEdge() {
+    EdgeCopies& edge = Line.edge;
     // A copy that begins at or before pixel 128 ends inside the line, as no copy is wider than
     // 32 pixels, and so does one before it: most lines have nothing past the edge.
     constexpr int32_t kWidestCopy = 32;
     const auto& active = Copies.active;
-    if (std::max({active[0], active[1], active[2], active[3], active[4]}) <=
-        kVisiblePixels - kWidestCopy)
-        return;
-    DrawObjectPastEdge<Ball>(space);
-    DrawObjectPastEdge<Player0>(space);
-    DrawObjectPastEdge<Missile0>(space);
-    DrawObjectPastEdge<Player1>(space);
-    DrawObjectPastEdge<Missile1>(space);
+    edge.any = std::max({active[0], active[1], active[2], active[3], active[4]}) >
+               kVisiblePixels - kWidestCopy;
+    if (!edge.any) return;
+    // The copy before the active one runs past the edge only if the active one does too.
+    unsigned activeMask = 0;
+    unsigned previousMask = 0;
+    for (unsigned k = 0; k < 5; ++k) {
+        const auto object = static_cast<MovableObject>(k);
+        if (CopyEnd(object, Copies.activeOrigin[k]) <= kVisiblePixels) continue;
+        activeMask |= 1u << k;
+        edge.copies.active[k] = active[k];
+        edge.copies.activeOrigin[k] = Copies.activeOrigin[k];
+        if (std::min(CopyEnd(object, Copies.previousOrigin[k]), active[k]) <= kVisiblePixels)
+            continue;
+        previousMask |= 1u << k;
+        edge.copies.previous[k] = Copies.previous[k];
+        edge.copies.previousOrigin[k] = Copies.previousOrigin[k];
+    }
+    edge.any = activeMask != 0;
+    edge.runsOn = static_cast<uint8_t>(activeMask);
+    edge.previousRunsOn = static_cast<uint8_t>(previousMask);
+    edge.bitWidth = {Tia.player0BitWidth, Tia.player1BitWidth};
 }
 
 namespace {
 
-// What the drawing before left past pixel 159 moves to pixel p - 160, colours and object bits as
-// they were drawn (what lies past 319 is lost), and the room is cleared.
-void TakeOverRoom() {
-    const unsigned room = Line.roomEnd - kVisiblePixels;
-    const unsigned carried = std::min(room, unsigned{kVisiblePixels});
-    for (auto* buffer :
-         {&Line.objectMask, &Line.playfieldColours, &Line.player0Colours, &Line.player1Colours}) {
-        std::memcpy(buffer->data(), buffer->data() + kVisiblePixels, carried);
+// Where the blank moved an object: the bar's 8 pixels right, HMOVE's extra clocks left.
+int32_t MovedInBlank(unsigned object) {
+    return (Line.hmoveBar ? kHmoveBarPixels : 0) - Tia.blankClocks[object];
+}
+
+// One object's copies from the blank (see TakeOverCopiesFromTheBlank).
+[[gnu::noinline]] void TakeOverObjectFromTheBlank(unsigned k, bool runsOn) {
+    EdgeCopies& edge = Line.edge;
+    CopySchedule& was = edge.copies;
+    const auto object = static_cast<MovableObject>(k);
+    const int32_t moved = MovedInBlank(k);
+    const int32_t before = Tia.position[k] - moved;  // the position at the line before's end
+    const LineCopies passed = DecodesPassedInBlank(object, before, Tia.blankClocks[k]);
+    if (!runsOn && passed.count == 0) return;
+    if (runsOn && IsPlayer(object)) {
+        const unsigned side = SideOf(object);
+        const unsigned width = PlayerBitWidth(side);
+        if (width != edge.bitWidth[side])
+            ChangeCopiesWidth(was, object, edge.bitWidth[side], width, before + 1,
+                              kBlankWidthTakeover);
     }
-    std::memset(Line.objectMask.data() + kVisiblePixels, 0, room);
-    std::memset(Line.playfieldColours.data() + kVisiblePixels, 0, room);
-    Line.roomEnd = kVisiblePixels;
-    Line.carried = carried;
+    const int32_t shift = moved - kVisiblePixels;
+    const bool previousRunsOn = ((edge.previousRunsOn >> k) & 1u) != 0;
+    if (passed.count == 0 && Copies.active[k] == kNoCopy) {  // the usual case: the copies run on
+        Copies.active[k] = was.active[k] + shift;
+        Copies.activeOrigin[k] = was.activeOrigin[k] + shift;
+        Copies.previous[k] = previousRunsOn ? was.previous[k] + shift : kNoCopy;
+        Copies.previousOrigin[k] = previousRunsOn ? was.previousOrigin[k] + shift : kNoCopy;
+        return;
+    }
+    // In order: the copies run on from the line before, those begun in the blank, one begun by a
+    // reset in the blank. Each goes on until the next begins; the last two stay.
+    std::array<int32_t, 6> start;
+    std::array<int32_t, 6> origin;
+    unsigned count = 0;
+    const auto add = [&](int32_t s, int32_t o) {
+        if (s == kNoCopy) return;
+        start[count] = s;
+        origin[count] = o;
+        ++count;
+    };
+    if (runsOn) {
+        if (previousRunsOn) add(was.previous[k] + shift, was.previousOrigin[k] + shift);
+        add(was.active[k] + shift, was.activeOrigin[k] + shift);
+    }
+    const int32_t delay = moved + StartDelay(object);
+    for (unsigned c = 0; c < passed.count; ++c)
+        add(passed.start[c] + delay, passed.start[c] + delay);
+    add(Copies.active[k], Copies.activeOrigin[k]);
+    Copies.active[k] = start[count - 1];
+    Copies.activeOrigin[k] = origin[count - 1];
+    Copies.previous[k] = count > 1 ? start[count - 2] : kNoCopy;
+    Copies.previousOrigin[k] = count > 1 ? origin[count - 2] : kNoCopy;
+}
+
+// The copies that ran past the edge of the line before go on where each object's counter runs
+// again, moved as the blank moved the object (the extra clocks step its graphics on unseen),
+// with the registers as they stand now; a player's width stored in the blank paces them from
+// their second clock in this line. So do the copies that the counter began while HMOVE's extra
+// clocks ran it on in the blank. A copy that a reset in the blank began cuts them off where it
+// starts.
+void TakeOverCopiesFromTheBlank() {
+    const unsigned carried = Line.edge.any ? Line.edge.runsOn : 0u;
+    Line.edge.any = false;
+    for (unsigned k = 0; k < 5; ++k) {
+        const bool runsOn = ((carried >> k) & 1u) != 0;
+        const int32_t clocks = Tia.blankClocks[k];
+        if (!runsOn && !MayPassDecodeInBlank(static_cast<MovableObject>(k),
+                                             Tia.position[k] - MovedInBlank(k), clocks))
+            continue;
+        TakeOverObjectFromTheBlank(k, runsOn);
+    }
 }
 
 }  // namespace
@@ -580,11 +637,42 @@ void BeginLineDrawing() {
     Tia.playfieldWindow = Tia.nextLineWindow;
     std::memcpy(Line.objectMask.data(), kZeros.data(), kVisiblePixels);
     std::memcpy(Line.playfieldColours.data(), kZeros.data(), kVisiblePixels);
-    Line.carried = 0;
     Line.playfieldCarry = false;
-    if (Line.roomEnd > unsigned{kVisiblePixels}) TakeOverRoom();
+    if (Line.edge.any || Tia.blankClocks != decltype(Tia.blankClocks){})
+        TakeOverCopiesFromTheBlank();
 }
 
 void EndLineCopies() { Copies = CopySchedule{}; }
+
+void BeginCopyAt(MovableObject object, int32_t start) {
+    Copies.active[object] = start;
+    Copies.activeOrigin[object] = start;
+}
+
+// A copy whose start the new width decides begins where it says; the copies in progress go on
+// from the bit they have reached at the new pace.
+void ChangeCopiesWidth(CopySchedule& copies, MovableObject player, unsigned oldWidth,
+                       unsigned newWidth, int32_t stepPixel, int32_t takeover) {
+    const int32_t active = copies.active[player];
+    if (active != kNoCopy) {
+        const int32_t decode = active - PlayerStartDelay(oldWidth);
+        if (WidthDecidesStart(decode, takeover)) {
+            copies.active[player] = decode + PlayerStartDelay(newWidth);
+            copies.activeOrigin[player] = copies.active[player];
+        } else if (active < takeover) {
+            copies.activeOrigin[player] = OriginAfterWidthChange(
+                copies.activeOrigin[player], oldWidth, newWidth, stepPixel, takeover);
+        }
+    }
+    if (copies.previous[player] != kNoCopy && copies.previous[player] < takeover) {
+        copies.previousOrigin[player] = OriginAfterWidthChange(
+            copies.previousOrigin[player], oldWidth, newWidth, stepPixel, takeover);
+    }
+}
+
+void ChangePlayerWidth(MovableObject player, unsigned newWidth, int32_t takeover) {
+    ChangeCopiesWidth(Copies, player, PlayerBitWidth(SideOf(player)), newWidth,
+                      WideStepPixel(player), takeover);
+}
 
 }  // namespace vexmor

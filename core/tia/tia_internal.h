@@ -50,19 +50,26 @@ inline constexpr uint8_t kLayerPlayer1 = 2;
 inline constexpr uint8_t kLayerPlayer0 = 3;
 
 // The drawing of a line's visible part begins: the mask and the playfield layer of the visible
-// pixels cleared, what the line before drew past its edge taken over, the right half's
-// reflection taken from CTRLPF D0. The player layers need no
+// pixels cleared, the copies that the line before drew past its edge taken over, the right
+// half's reflection taken from CTRLPF D0. The player layers need no
 // clearing: they are read only where objectMask shows a player or missile drawn in this line.
 void BeginLineDrawing();
 
 // A line is over: no copy begun, no reset in the new line yet.
 void EndLineCopies();
 
-// Every drawing operation notes where its object ends, so that the next line knows how much of
-// the room past the edge to take over.
-inline void NoteObjectEnd(unsigned end) {
-    if (end > Line.roomEnd) Line.roomEnd = end;
-}
+// The copy of `object` that the beam draws next begins at `start` (a reset in the blank).
+void BeginCopyAt(MovableObject object, int32_t start);
+
+// Player `player`'s width becomes `newWidth` (1, 2 or 4 pixels a bit) for the steps from pixel
+// `takeover` on, the pixels before it drawn at the old width (drawing_rules.h). Called before
+// TiaState takes the new width.
+void ChangePlayerWidth(MovableObject player, unsigned newWidth, int32_t takeover);
+
+// The same for the copies of `copies`, with the width before, and a pixel where a wide copy of
+// the player steps, given.
+void ChangeCopiesWidth(CopySchedule& copies, MovableObject player, unsigned oldWidth,
+                       unsigned newWidth, int32_t stepPixel, int32_t takeover);
 
 // Draws pixels from to to - 1 of the line (0 <= from, to <= 160) into LineBuffers and resolves
 // their collisions and colours, with the registers as they stand and nothing changing them
@@ -71,9 +78,9 @@ inline void NoteObjectEnd(unsigned end) {
 // probe to its caller.
 void DrawSpan(const uint8_t* space, int from, int to);
 
-// Once the line is done, the parts of copies that run past pixel 159 are drawn into the room past
-// the edge, with the registers as they stand at the line's end.
-void DrawPastEdge(const uint8_t* space);
+// Once the line is done, the copies that run past pixel 159 are kept (Line.edge), to go on in the
+// next line.
+void KeepCopiesPastEdge();
 
 // ---- HMOVE's motion and the line's timing (tia_write.cpp) ----
 

@@ -119,9 +119,16 @@ void WriteNusiz(uint8_t* space, unsigned reg, uint8_t value) {
     const unsigned n = value & 7u;
     Tia.copyCount[S::playerCopy] = NusizCopies[n];
     Tia.copyCount[S::missileCopy] = NusizCopies[n];
-    Tia.*S::bitWidth = NusizPixelWidth[n];
     Tia.*S::spacing = NusizSpacing[n];
     Tia.*S::missileWidth = ObjectSizes[(value >> 4) & 3u];
+    // The player's width governs its graphics a little later (kWidthTakeover).
+    const uint8_t width = NusizPixelWidth[n];
+    if (width == Tia.*S::bitWidth) return;
+    if (BeamPixel != kBeamInBlank) {
+        CatchUpWithBeamAhead(kWidthTakeover);
+        ChangePlayerWidth(S::player, width, BeamPixel + kWidthTakeover);
+    }
+    Tia.*S::bitWidth = width;
 }
 
 template <uint8_t TiaState::*Colour>
@@ -178,7 +185,7 @@ void SetPf2Blocks(PlayfieldBlockSets& blocks, uint8_t value) {
 // ---- The extra clocks under the bar (see TiaState::motionAheadUntil) ----
 
 TiaState::Motion CurrentMotion() {
-    return {Tia.position, Tia.hmoveClock, Tia.hmoveStep, Tia.hmoveLatched};
+    return {Tia.position, Tia.blankClocks, Tia.hmoveClock, Tia.hmoveStep, Tia.hmoveLatched};
 }
 
 // HMOVE's motion carried out up to a motion store that acts at `clock`, taking back the extra
@@ -188,6 +195,7 @@ bool MotionBeforeStore(int32_t clock) {
     if (ahead) {
         const TiaState::Motion& m = Tia.motionBeforeAhead;
         Tia.position = m.position;
+        Tia.blankClocks = m.blankClocks;
         Tia.hmoveClock = m.hmoveClock;
         Tia.hmoveStep = m.hmoveStep;
         Tia.hmoveLatched = m.hmoveLatched;
@@ -230,7 +238,7 @@ void WritePosition(uint8_t*, unsigned, uint8_t) {
     const int32_t delay = IsPlayer(Object) ? kPlayerStartDelay : kMissileStartDelay;
     if (pixel < firstCounted) {
         Tia.position[Object] = firstCounted + delay - 2;
-        Copies.active[Object] = Tia.position[Object] + StartDelay(Object) - delay;
+        BeginCopyAt(Object, Tia.position[Object] + StartDelay(Object) - delay);
         return;
     }
     // The decode of the counter's own pass through 0 at this very clock still starts a copy.
@@ -455,7 +463,9 @@ void MotionUpTo(int32_t clock) {
             last = match;
             Tia.hmoveLatched = static_cast<uint8_t>(Tia.hmoveLatched & ~bit);
         }
-        Tia.position[k] = WrapPixel(Tia.position[k] - StepsWithin(step, last, step, thisLineEnd));
+        const int32_t inBlank = StepsWithin(step, last, step, thisLineEnd);
+        Tia.position[k] = WrapPixel(Tia.position[k] - inBlank);
+        Tia.blankClocks[k] += inBlank;
         Tia.pendingMotion[k] = static_cast<uint8_t>(
             Tia.pendingMotion[k] + StepsWithin(step, last, nextLineFirst, nextLineEnd));
     }
@@ -481,9 +491,11 @@ void BeginLineTiming() {
     Line.hmoveBar = Tia.barNextLine;
     Tia.barNextLine = false;
     if (Line.hmoveBar) ShiftByBar();
+    Tia.blankClocks = {};
     if (Tia.pendingMotion != decltype(Tia.pendingMotion){}) {
         for (unsigned k = 0; k < 5; ++k) {
             Tia.position[k] = WrapPixel(Tia.position[k] - Tia.pendingMotion[k]);
+            Tia.blankClocks[k] = Tia.pendingMotion[k];
             Tia.pendingMotion[k] = 0;
         }
     }

@@ -230,5 +230,42 @@ TEST_F(ExplainTest, DrawnAgreesWithTheProbeOnRandomFrames) {
     }
 }
 
+// A copy whose width changed inside it counts its graphics bits at the new pace, and a copy that
+// ran past the right edge of the line before is named as one run on from before the line's start.
+// tia_player_width.asm row 12 (line 246): player 0 at 57, NUSIZ0 := 07h stored at pixel 58, GRP0
+// = FFh: 57-77. tia_right_edge.asm row 8 (line 250): a quad copy of AAh at 157 on the line before.
+TEST_F(ExplainTest, CopiesWhoseWidthChangedOrThatRunOnFromTheLineBefore) {
+    struct Case {
+        std::string_view cart;
+        int32_t line;
+        int32_t column;
+        bool drawn;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Bit 3 at pixel 60, the width still single there; bit 7, the last, at 77 at quad width.
+        {"tia_player_width", 246, 60, true,
+         "drawn and visible: GRP0 bit 4 is 1 at this column (copy 1 of 1, starting at pixel 57)"},
+        {"tia_player_width", 246, 77, true,
+         "drawn and visible: GRP0 bit 0 is 1 at this column (the copy starting at pixel 57)"},
+        {"tia_player_width", 246, 78, false, nullptr},
+        // Bit 0 of the copy at 157 (D7) at pixels 157-159 and 0, bit 1 at 1-4.
+        {"tia_right_edge", 250, 0, true,
+         "drawn and visible: GRP0 bit 7 is 1 at this column (the copy run on from before the "
+         "line's start (pixel -3))"},
+        {"tia_right_edge", 250, 2, false,
+         "GRP0 bit 6 is 0 at this column (the copy run on from before the line's start (pixel "
+         "-3))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cart << " " << c.line << "/" << c.column);
+        const auto e = Probed(c.line, c.column, c.cart);
+        EXPECT_EQ(e[kPlayer0].drawn, c.drawn);
+        if (c.reason != nullptr) {
+            EXPECT_EQ(e[kPlayer0].reason, c.reason);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vexmor

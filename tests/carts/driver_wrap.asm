@@ -1,6 +1,7 @@
-; Objects that run past the right edge of a line, and the HMOVE bar. An object's horizontal
-; counter runs on through the horizontal blank, so what it draws past pixel 159 shows at the
-; start of the next line; an HMOVE stored in the horizontal blank blacks out the first 8 pixels
+; Objects that run past the right edge of a line, and the HMOVE bar. An object's counter and
+; graphics stand still in the horizontal blank (but for HMOVE's extra clocks), so a copy that
+; runs past pixel 159 goes on at the start of the next line, with the registers as they stand
+; there; an HMOVE stored in the horizontal blank blacks out the first 8 pixels
 ; of its line. Every line but the first begins at cycle 0; a store ending at cycle e acts at
 ; pixel 3e - 69.
 ;
@@ -12,11 +13,12 @@
 ;        the next line
 ;   297  the WSYNC in the horizontal blank; missile 0 at 158-159, its pixels 160-165 wait past
 ;        the edge
-;   296  HMOVE in the horizontal blank: the HMOVE bar, pixels 0-7 black, over the missile's
-;        pixels 0-5 (still drawn: the probe sees them). Player 1 moved to 100, GRP1 = 80h:
-;        a copy at 100 and one at 164, past the edge; ENAM0 = 0
-;   295  player 1's second copy shows at 4, its first at 100; HMCLR, ENAM0 = 02h in the blank,
-;        and an HMOVE at pixel 0, in the visible part: no bar. Missile 0 at 158 again
+;   296  HMOVE in the horizontal blank: the HMOVE bar, pixels 0-7 black; ENAM0 = 0 in the
+;        blank, so the missile's rest is not drawn. Player 1 moved to 100, GRP1 = 80h: a copy
+;        at 100 and one at 164, past the edge. Missile 0 at 158 again, not enabled
+;   295  player 1's second copy at 4, its first at 100; HMCLR, ENAM0 = 02h in the blank, so
+;        the rest of the missile begun at 158 shows at 0-5, over player 1 at 4; an HMOVE at
+;        pixel 0, in the visible part: no bar. Missile 0 at 158 again
 ;   294  missile 0's pixels 0-5 with player 1's copy at 4 under them: missile 0 shows (it has
 ;        priority) and the two collide there; CXM0P read at pixel 9 is kept at Collided
 ;   293  VSYNC ends the frame

@@ -50,7 +50,10 @@ TEST_F(DrawingTest, LateDrawingIsBroughtUpToTheBeamBeforeEveryChange) {
     ExpectRows({
         {299, {{0, 0x00}, {28, back}}},
         {298, {{0, 0x00}, {8, back}, {41, 0x00}, {49, back}}},  // the ball in colour 0
-        {297, {{0, back}}},
+        // Players 0 and 1 at 160 of line 298 go on in this line with the graphics stored in its
+        // blank: player 1 at 0-7, player 0 at 0-14, the double width stored in the blank pacing it
+        // from its second clock (colour 0).
+        {297, {{0, 0x00}, {15, back}}},
         {296, {{0, 0x00}, {17, back}}},  // players 0 (double, from 1) and 1 at 0, colour 0
         {295, {{0, back}, {91, 0x00}, {107, back}}},
         {294, {{0, back}, {90, 0x00}, {94, back}, {106, 0x00}, {110, back}}},
@@ -71,9 +74,9 @@ TEST_F(DrawingTest, LateDrawingIsBroughtUpToTheBeamBeforeEveryChange) {
     }
 }
 
-// What an object draws past pixel 159 shows at the start of the next line, there taking part in
-// priority, collisions and the probe; an HMOVE in the horizontal blank blacks out the first 8
-// pixels of its line in the picture only.
+// A copy that runs past pixel 159 goes on at the start of the next line, with the registers as
+// they stand there, taking part in priority, collisions and the probe; an HMOVE in the
+// horizontal blank blacks out the first 8 pixels of its line in the picture only.
 TEST_F(DrawingTest, ObjectsWrapAtTheRightEdgeAndHmoveInTheBlankShowsTheBar) {
     Start("driver_wrap");
     ASSERT_EQ(RunFrame(AddressSpace, picture_.rows.data()), StatusVsync);
@@ -82,8 +85,10 @@ TEST_F(DrawingTest, ObjectsWrapAtTheRightEdgeAndHmoveInTheBlankShowsTheBar) {
     ExpectRows({
         {298, {{0, missile}, {8, back}}},
         {297, {{0, back}, {158, missile}}},                         // an 8-pixel missile at 158
-        {296, {{0, 0x00}, {8, back}, {100, player}, {101, back}}},  // the bar hides 0-5
-        {295, {{0, back}, {4, player}, {5, back}, {100, player}, {101, back}, {158, missile}}},
+        {296, {{0, 0x00}, {8, back}, {100, player}, {101, back}}},  // the bar, ENAM0 = 0
+        // ENAM0 set in the blank: the rest of the missile begun at 158 on line 296, over player
+        // 1's copy at 4.
+        {295, {{0, missile}, {6, back}, {100, player}, {101, back}, {158, missile}}},
         {294, {{0, missile}, {6, back}, {100, player}, {101, back}, {158, missile}}},
     });
     // CXM0P D7: missile 0 and player 1; D5-D0 keep the operand byte on the bus, 30h.
@@ -96,11 +101,13 @@ TEST_F(DrawingTest, TheProbeSeesWrappedPixelsAlsoUnderTheHmoveBar) {
         int column;
         uint8_t objects;
     };
+    // Line 296 clears ENAM0 in its blank, so the missile's rest is not drawn under the bar; line
+    // 295 sets it again, and the rest of the missile begun on line 296 covers player 1's copy.
     const Case cases[] = {
-        {296, 0, MaskMissile0},
-        {296, 5, MaskMissile0},
+        {296, 0, 0},
+        {296, 5, 0},
         {296, 6, 0},
-        {295, 4, MaskPlayer1},
+        {295, 4, MaskMissile0 | MaskPlayer1},
         {294, 4, MaskMissile0 | MaskPlayer1},
         {294, 5, MaskMissile0},
         {297, 0, 0},

@@ -78,7 +78,7 @@ RunStatus RunScanLine(uint8_t* space) {
     }
     WalkTo(space, kVisiblePixels);
     BeamPixel = kBeamInBlank;
-    DrawPastEdge(space);
+    KeepCopiesPastEdge();
     return WsyncHalt ? StatusWsync : 0;
 }
 

@@ -27,7 +27,7 @@ inline void DrawLine(int at = 0, const std::function<void()>& change = {}) {
     DrawSpan(space, 0, at);
     if (change) change();
     DrawSpan(space, at, kVisiblePixels);
-    DrawPastEdge(space);
+    KeepCopiesPastEdge();
 }
 
 // The visible pixels whose ObjectMask contains any of `objects`.
