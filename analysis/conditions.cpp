@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "analysis/disassembler.h"
+#include "core/machine/bus.h"
 #include "core/machine/machine.h"
 
 namespace vexmor {
@@ -54,9 +55,6 @@ std::optional<std::string> LoadRegisterByName(std::string_view text) {
     return RegisterByName(text, &LoadRegisterName);
 }
 
-// A store to this 13-bit address lands in RAM (80h-FFh and its mirrors below the cartridge).
-bool IsRamAddress(unsigned address) { return (address & 0x1280) == 0x0080; }
-
 // A RAM byte by address or label: 80h-FFh, or a mirror of it.
 std::optional<uint16_t> ParseRamAddress(std::string_view text, const SymbolTable* symbols) {
     text = Trim(text);
@@ -66,7 +64,7 @@ std::optional<uint16_t> ParseRamAddress(std::string_view text, const SymbolTable
         if (symbol != symbols->end()) value = symbol->second & kAddressMask;
     }
     if (!value) value = ParseHex(text, 4);
-    if (!value || !IsRamAddress(*value)) return std::nullopt;
+    if (!value || !InRam(*value)) return std::nullopt;
     return static_cast<uint16_t>(*value & 0xFF);
 }
 
@@ -131,7 +129,7 @@ bool RunCondition::Matches(const TracedInstruction& entry) const {
             return reached && name == reached;
         }
         case Kind::WritesRam:
-            return entry.access == TracedAccess::Store && IsRamAddress(entry.address) &&
+            return entry.access == TracedAccess::Store && InRam(entry.address) &&
                    (entry.address & 0xFF) == address && (!value || entry.value == *value);
         case Kind::ChangesRam:
         case Kind::CollisionBit: return false;

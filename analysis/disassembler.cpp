@@ -24,11 +24,6 @@ constexpr std::array<const char*, 8> kRiotLoadNames = {
 constexpr std::array<const char*, 4> kRiotPortNames = {"SWCHA", "SWACNT", "SWCHB", "SWBCNT"};
 constexpr std::array<const char*, 4> kTimerNames = {"TIM1T", "TIM8T", "TIM64T", "T1024T"};
 
-// The places the bus decodes an address to (see bus.h).
-constexpr bool InCartridge(unsigned a) { return (a & 0x1000) != 0; }
-constexpr bool InRiot(unsigned a) { return !InCartridge(a) && (a & 0x0280) == 0x0280; }
-constexpr bool InTia(unsigned a) { return !InCartridge(a) && (a & 0x0080) == 0; }
-
 // The addresses at which the project's equates (asm/vcs.inc) put the registers; only an
 // operand at one of them is written by name, so that dasm reads it back as the same bytes.
 const char* CanonicalName(unsigned value, bool load) {

@@ -110,9 +110,6 @@ struct StoreAndHigh : Shape<M, DataAccess::Store, Path::Bus> {
 // second-to-last cycle, the result in its last. A TIA or RIOT register sees both writes, the
 // first one CPU cycle (kEarlyStoreLead colour clocks) before the instruction's end; RAM, the
 // cartridge and the array's direct path end up the same with the result alone.
-inline bool IsRegister(unsigned address) {
-    return (address & kRomStart) == 0 && (address & 0x0280) != 0x0080;
-}
 
 template <Mode M>
 void WriteUnmodified(uint8_t* space, unsigned address, uint8_t value) {
@@ -132,7 +129,7 @@ struct Modify : Shape<M, DataAccess::Modify, P> {
         const unsigned address = EffectiveAddress<M, P, Access::Modify>(space, a);
         const uint8_t value = ReadData<M, P>(space, address);
         if constexpr (P == Path::Bus) {
-            if (IsRegister(address)) WriteUnmodified<M>(space, address, value);
+            if (InTia(address) || InRiot(address)) WriteUnmodified<M>(space, address, value);
         }
         WriteData<M, P>(space, address, Operation(value));
         Advance<Length(M)>();

@@ -23,6 +23,12 @@
 
 namespace vexmor {
 
+// The decoding above, as tests on a 13-bit address.
+constexpr bool InCartridge(unsigned a) { return (a & 0x1000) != 0; }
+constexpr bool InRam(unsigned a) { return (a & 0x1280) == 0x0080; }
+constexpr bool InRiot(unsigned a) { return !InCartridge(a) && (a & 0x0280) == 0x0280; }
+constexpr bool InTia(unsigned a) { return !InCartridge(a) && (a & 0x0080) == 0; }
+
 // Register handlers. A write handler gets the register number (or RIOT slot), the byte and the
 // address space; a read handler gets the register number (or slot) and the address space.
 using WriteHandler = void (*)(uint8_t* space, unsigned reg, uint8_t value);

@@ -270,18 +270,12 @@ void PaintCopy(const uint8_t* space, int32_t origin, int32_t from, int32_t to) {
         }
         const uint64_t colourBytes = EveryByte(colour);
         const uint64_t objectBytes = EveryByte(IsPlayer(Object) ? S::playerMask : S::missileMask);
-        for (int32_t x = from; x < to; x += 8) {
+        // Pixels before the origin meet no bit yet (a copy narrowed inside it counts its rest
+        // from a later pixel); the caller ends the span within the copy's width of it.
+        for (int32_t x = std::max(from, origin); x < to; x += 8) {
             const unsigned pixels = static_cast<unsigned>(std::min(8, to - x));
-            // Pixels before the origin meet no bit yet (a copy narrowed inside it counts its
-            // rest from a later pixel), and none are left 64 pixels past it.
-            const int32_t offset = x - origin;
-            uint64_t window = 0;
-            if (offset >= 0 && offset < 64) {
-                window = pattern << static_cast<unsigned>(offset);
-            } else if (offset < 0 && offset > -64) {
-                window = pattern >> static_cast<unsigned>(-offset);
-            }
-            const auto bits = static_cast<unsigned>((window >> 56) & (0xFF00u >> pixels));
+            const auto bits = static_cast<unsigned>(
+                ((pattern << static_cast<unsigned>(x - origin)) >> 56) & (0xFF00u >> pixels));
             if (bits == 0) continue;
             uint64_t on = 0;
             std::memcpy(&on, kBitBytes[bits].data(), sizeof on);
